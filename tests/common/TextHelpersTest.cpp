@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "common/Errors.h"
+#include "common/GbkCodec.h"
+#include "common/IntegerText.h"
+#include "common/SplitLine.h"
+
+namespace heronfarm {
+namespace {
+
+using Fields = std::vector<std::string>;
+
+TEST(SplitLine, CutsAtEverySeparatorButTheLast) {
+    struct Case {
+        std::string text;
+        char separator;
+        Fields fields;
+    };
+    const Case cases[] = {
+        {"", '\t', {}},
+        {"abc", '\t', {"abc"}},
+        {"a\t\tb", '\t', {"a", "", "b"}},
+        {"\ta", '\t', {"", "a"}},
+        {"a\t", '\t', {"a"}},
+        {"a\t\t", '\t', {"a", ""}},
+        {"\t", '\t', {""}},
+        {"小禾\t123456789\tABCD", '\t', {"小禾", "123456789", "ABCD"}},
+        {"8:05:00", ':', {"8", "05", "00"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SplitLine(c.text, c.separator), c.fields) << c.text;
+}
+
+TEST(SplitLine, ClearsTheListFirst) {
+    Fields fields{"old"};
+    SplitLine("", '\t', fields);
+    EXPECT_TRUE(fields.empty());
+}
+
+TEST(IntegerText, ConvertsDecimalAndHexadecimal) {
+    struct Case {
+        const char* text;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"0", 0},           {"00", 0},          {"123", 123},       {"  42", 42},
+        {"-17", -17},       {"+5", 5},          {"$1F", 31},        {"x1f", 31},
+        {"X10", 16},        {"0x400", 1024},    {"0X400", 1024},    {"-$10", -16},
+        {"2147483647", 2147483647},             {"-2147483648", INT32_MIN},
+        {"0x7FFFFFFF", INT32_MAX},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TryStrToInt(c.text), c.value) << c.text;
+}
+
+TEST(IntegerText, RejectsAnythingElse) {
+    const char* bad[] = {"", " ", "12 ", "1 2", "abc", "12a", "$", "0x", "x", "-", "+",
+                         "2147483648", "-2147483649", "0x80000000", "1.5", "\t12", "$G"};
+    for (const char* text : bad) {
+        EXPECT_FALSE(TryStrToInt(text).has_value()) << '"' << text << '"';
+        EXPECT_THROW(StrToInt(text), ConversionError) << '"' << text << '"';
+    }
+}
+
+TEST(GbkCodec, RoundTripsChineseAndRefusesWhatGbkCannotHold) {
+    const std::string gbkNickname = "\xD0\xA1\xBA\xCC";  // 小禾
+    EXPECT_EQ(GbkToUtf8(gbkNickname), "小禾");
+    EXPECT_EQ(Utf8ToGbk("小禾"), gbkNickname);
+    EXPECT_EQ(Utf8ToGbk("abc\t1"), "abc\t1");
+    EXPECT_EQ(Utf8ToGbk(""), "");
+    EXPECT_FALSE(Utf8ToGbk("farm 🌱").has_value());
+    EXPECT_FALSE(FitsGbk("\xFF"));
+    EXPECT_THROW(Utf8ToGbkOrThrow("🌱"), EncodingError);
+}
+
+TEST(GbkCodec, DamagedBytesDecodeAsReplacementAndTheRestSurvives) {
+    EXPECT_EQ(GbkToUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(GbkToUtf8(std::string("\xD0\xA1\xBA", 3)), "小\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace heronfarm
