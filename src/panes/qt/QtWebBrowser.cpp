@@ -1,0 +1,160 @@
+#include "panes/qt/QtWebBrowser.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+#include <memory>
+
+namespace heronfarm {
+
+GamePage::GamePage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
+
+bool GamePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+    if (isMainFrame) emit mainFrameNavigationRequested(url);
+    return true;
+}
+
+QWebEnginePage* GamePage::createWindow(WebWindowType) {
+    emit newWindowRefused();
+    return nullptr;
+}
+
+QString JavaScriptString(const QString& text) {
+    QString literal = QStringLiteral("\"");
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber() && c.unicode() < 128) {
+            literal += c;
+        } else {
+            literal += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        }
+    }
+    return literal + QLatin1Char('"');
+}
+
+QtWebBrowser::QtWebBrowser(QWebEngineProfile* profile, QWidget* parent)
+    : QObject(parent), view_(new QWebEngineView(parent)), page_(new GamePage(profile, view_)) {
+    view_->setPage(page_);
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    connect(page_, &GamePage::mainFrameNavigationRequested, this,
+            [this](const QUrl& url) { EmitStatusText(url.toString()); }, Qt::QueuedConnection);
+    connect(page_, &QWebEnginePage::linkHovered, this, [this](const QString& url) { EmitStatusText(url); },
+            Qt::QueuedConnection);
+    connect(page_, &GamePage::newWindowRefused, this, [this] {
+        bool cancel = true;
+        if (onNewWindow) onNewWindow(cancel);
+    }, Qt::QueuedConnection);
+    connect(page_, &QWebEnginePage::loadStarted, this, [this] { busy_ = true; });
+    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool) {
+        busy_ = false;
+        EmitStatusText(QString());
+        if (onDownloadComplete) onDownloadComplete();
+    }, Qt::QueuedConnection);
+}
+
+void QtWebBrowser::EmitStatusText(const QString& text) {
+    if (onStatusTextChange) onStatusTextChange(text.toStdString());
+}
+
+void QtWebBrowser::Navigate(const std::string& address) {
+    const QUrl url(QString::fromStdString(address));
+    if (!url.isValid()) throw BrowserError("Cannot open the address \"" + address + "\"");
+    navigatedText_ = address;
+    navigatedUrl_ = url;
+    view_->setUrl(url);
+}
+
+void QtWebBrowser::Stop() { page_->triggerAction(QWebEnginePage::Stop); }
+
+void QtWebBrowser::Refresh() { page_->triggerAction(QWebEnginePage::Reload); }
+
+std::string QtWebBrowser::LocationURL() const {
+    const QUrl current = page_->url();
+    if (current.isEmpty()) return {};
+    // QUrl normalises escapes; the program compares with the exact text it navigated to.
+    if (current == navigatedUrl_) return navigatedText_;
+    return current.toString(QUrl::FullyEncoded).toStdString();
+}
+
+int QtWebBrowser::Width() const { return view_->width(); }
+
+int QtWebBrowser::Height() const { return view_->height(); }
+
+void QtWebBrowser::RunOnElement(const QString& lookup, const std::string& what, const QString& body) {
+    const QString script = QStringLiteral(
+                               "(function(){if(!document||!document.documentElement)return 'document';"
+                               "var e=%1;if(!e)return 'element';%2;return '';})()")
+                               .arg(lookup, body);
+    struct Outcome {
+        bool done = false;
+        QString error = QStringLiteral("document");
+        QEventLoop loop;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    page_->runJavaScript(script, QWebEngineScript::ApplicationWorld, [outcome](const QVariant& result) {
+        outcome->done = true;
+        outcome->error = result.toString();
+        outcome->loop.quit();
+    });
+    if (!outcome->done) {
+        QTimer::singleShot(5000, &outcome->loop, &QEventLoop::quit);
+        outcome->loop.exec();
+    }
+    if (!outcome->done || outcome->error == QLatin1String("document")) {
+        throw DocumentError("The page has no document to find \"" + what + "\" in");
+    }
+    if (!outcome->error.isEmpty()) throw DocumentError("The page has no element \"" + what + "\"");
+}
+
+namespace {
+
+QString ById(const std::string& id) {
+    return QStringLiteral("document.getElementById(%1)").arg(JavaScriptString(QString::fromStdString(id)));
+}
+
+}  // namespace
+
+void QtWebBrowser::SetNamedInputValue(const std::string& name, const std::string& value) {
+    const QString n = JavaScriptString(QString::fromStdString(name));
+    RunOnElement(QStringLiteral("Array.prototype.find.call(document.all,function(x){return x.id===%1||"
+                                "x.getAttribute('name')===%1;})")
+                     .arg(n),
+                 name, QStringLiteral("e.value=%1").arg(JavaScriptString(QString::fromStdString(value))));
+}
+
+void QtWebBrowser::SetElementValue(const std::string& id, const std::string& value) {
+    RunOnElement(ById(id), id, QStringLiteral("e.value=%1").arg(JavaScriptString(QString::fromStdString(value))));
+}
+
+void QtWebBrowser::FocusElement(const std::string& id) {
+    view_->setFocus();
+    RunOnElement(ById(id), id, QStringLiteral("e.focus()"));
+}
+
+void QtWebBrowser::ClickElement(const std::string& id) { RunOnElement(ById(id), id, QStringLiteral("e.click()")); }
+
+void QtWebBrowser::SetElementHeight(const std::string& id, int pixels) {
+    RunOnElement(ById(id), id, QStringLiteral("e.setAttribute('height',%1)").arg(pixels));
+}
+
+void QtWebBrowser::SetElementWidth(const std::string& id, int pixels) {
+    RunOnElement(ById(id), id, QStringLiteral("e.setAttribute('width',%1)").arg(pixels));
+}
+
+void QtWebBrowser::SetElementStyleWidth(const std::string& id, int pixels) {
+    RunOnElement(ById(id), id, QStringLiteral("e.style.width='%1px'").arg(pixels));
+}
+
+QWebEngineProfile* CreateGameProfile(const QString& storagePath, QObject* parent) {
+    auto* profile = new QWebEngineProfile(QStringLiteral("HeronFarm"), parent);
+    profile->setPersistentStoragePath(storagePath);
+    profile->setCachePath(storagePath + QStringLiteral("/Cache"));
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
+                     [](QWebEngineDownloadRequest* download) { download->cancel(); });
+    return profile;
+}
+
+}  // namespace heronfarm

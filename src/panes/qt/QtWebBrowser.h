@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QWebEnginePage>
+
+#include "panes/WebBrowser.h"
+
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace heronfarm {
+
+// A page that tells about every main-frame navigation (redirect hops included) and never opens
+// a new window.
+class GamePage final : public QWebEnginePage {
+    Q_OBJECT
+public:
+    GamePage(QWebEngineProfile* profile, QObject* parent);
+
+signals:
+    void mainFrameNavigationRequested(const QUrl& url);
+    void newWindowRefused();
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    QWebEnginePage* createWindow(WebWindowType type) override;
+};
+
+// A browser pane on Qt WebEngine. Events reach the WebBrowser handlers queued, never from inside
+// the engine's own callbacks, so a handler may navigate or run scripts.
+class QtWebBrowser final : public QObject, public WebBrowser {
+    Q_OBJECT
+public:
+    QtWebBrowser(QWebEngineProfile* profile, QWidget* parent);
+
+    QWebEngineView* View() const { return view_; }
+
+    void Navigate(const std::string& address) override;
+    void Stop() override;
+    void Refresh() override;
+    std::string LocationURL() const override;
+    bool Busy() const override { return busy_; }
+    int Width() const override;
+    int Height() const override;
+
+    void SetNamedInputValue(const std::string& name, const std::string& value) override;
+    void SetElementValue(const std::string& id, const std::string& value) override;
+    void FocusElement(const std::string& id) override;
+    void ClickElement(const std::string& id) override;
+    void SetElementHeight(const std::string& id, int pixels) override;
+    void SetElementWidth(const std::string& id, int pixels) override;
+    void SetElementStyleWidth(const std::string& id, int pixels) override;
+
+private:
+    // Runs `body` against the element `element` (a JS expression) and throws DocumentError when
+    // the document or the element is missing.
+    void RunOnElement(const QString& lookup, const std::string& what, const QString& body);
+    void EmitStatusText(const QString& text);
+
+    QWebEngineView* view_;
+    GamePage* page_;
+    std::string navigatedText_;
+    QUrl navigatedUrl_;
+    bool busy_ = false;
+};
+
+// The one profile all panes share: cookies and storage persist under `storagePath`, so one login
+// serves both farms and survives a restart. Downloads are refused.
+QWebEngineProfile* CreateGameProfile(const QString& storagePath, QObject* parent);
+
+// A JavaScript string literal holding `text`, safe to splice into a script.
+QString JavaScriptString(const QString& text);
+
+}  // namespace heronfarm

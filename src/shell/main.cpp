@@ -1,0 +1,78 @@
+#include <QCommandLineParser>
+#include <QDialog>
+#include <QFileInfo>
+#include <QTimer>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "common/Clock.h"
+#include "common/DataDirectory.h"
+#include "common/InstanceLock.h"
+#include "common/qt/QtDesktop.h"
+#include "common/qt/QtDialogs.h"
+#include "panes/qt/QtWebBrowser.h"
+#include "shell/WindowTitle.h"
+#include "shell/qt/HeronFarmApplication.h"
+#include "shell/qt/TForm1.h"
+
+using namespace heronfarm;
+
+namespace {
+
+// A hidden window with its caption, until its own content is built.
+QDialog* CreateWindowShell(const char* caption, QWidget* owner) {
+    auto* window = new QDialog(owner);
+    window->setWindowTitle(QString::fromUtf8(caption));
+    return window;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HeronFarmApplication app(argc, argv);
+    HeronFarmApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+    HeronFarmApplication::setQuitOnLastWindowClosed(false);
+
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("HeronFarm, a desktop companion for the farm game 悦禾田园."));
+    options.addHelpOption();
+    options.process(app);
+
+    const std::filesystem::path dataDir = DataDirectoryPath(ProcessEnvironment());
+    const std::filesystem::path programDir = QFileInfo(HeronFarmApplication::applicationFilePath()).absolutePath().toStdString();
+
+    SystemClock clock;
+    QtDesktop desktop;
+    QtDialogs dialogs;
+    EnsureDirectory(dataDir);
+    FileInstanceLock instanceLock(InstanceLockPath(dataDir));
+
+    // The windows in their order of creation; all but the main window stay hidden until a command shows them.
+    auto form1 = std::make_unique<TForm1>(MainWindowPorts{clock, dialogs, desktop, instanceLock}, dataDir, programDir);
+    dialogs.SetParent(form1.get());
+    QDialog* aboutBox = CreateWindowShell("关于", form1.get());
+    QDialog* form3 = CreateWindowShell("设置", form1.get());
+    QDialog* form4 = CreateWindowShell("报时设置", form1.get());
+    QDialog* form5 = CreateWindowShell("", form1.get());
+    QDialog* form6 = CreateWindowShell("作物成熟时间表", form1.get());
+    (void)form3;
+
+    QWebEngineProfile* profile = CreateGameProfile(QString::fromStdString((dataDir / "WebProfile").string()), &app);
+    std::array<QtWebBrowser*, 3> panes{};  // owned by their panels
+    for (int i = 0; i < 3; ++i) {
+        panes[i] = new QtWebBrowser(profile, form1->Panels[i]);
+        form1->AttachPaneView(i, panes[i]->View());
+    }
+    form1->SetAboutBox(aboutBox);
+    form1->SetTimetableWindow(form6);
+    form1->SetClosedWithMainWindow({form5, form4});
+
+    form1->ShowAsPlaced();
+    const int status = HeronFarmApplication::exec();
+    // Pages go before the profile so that it can write its cookies.
+    form1.reset();
+    return status;
+}
