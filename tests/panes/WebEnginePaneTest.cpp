@@ -1,0 +1,99 @@
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "fakes/TempDir.h"
+#include "panes/qt/QtWebBrowser.h"
+
+namespace heronfarm {
+namespace {
+
+using testing::TempDir;
+
+class WebEnginePaneTest : public ::testing::Test {
+protected:
+    WebEnginePaneTest() {
+        std::ofstream(dir / "login.html") << "<html><body><div id='login' style='width:100px'>"
+                                             "<input id='u' name='u'><input id='p'>"
+                                             "<a id='opener' href='#' onclick=\"window.open('about:blank');"
+                                             "document.title='clicked';return false;\">open</a>"
+                                             "</div></body></html>";
+        pane = new QtWebBrowser(&profile, &parent);
+        pane->View()->resize(600, 400);
+        pane->onDownloadComplete = [this] { ++downloads; };
+        pane->onNewWindow = [this](bool& cancel) {
+            ++newWindows;
+            cancel = true;
+        };
+        pane->onStatusTextChange = [this](const std::string& text) { statusTexts.push_back(text); };
+    }
+
+    // Navigates and waits for the pane's download-complete event.
+    void Open(const std::string& address) {
+        const int before = downloads;
+        pane->Navigate(address);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return downloads > before; }, 20000)) << address;
+    }
+
+    std::string Script(const QString& script) {
+        std::string result;
+        bool done = false;
+        pane->View()->page()->runJavaScript(script, [&](const QVariant& value) {
+            result = value.toString().toStdString();
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+        return result;
+    }
+
+    TempDir dir;
+    QWebEngineProfile profile;  // off the record; outlives the pages in `parent`
+    QWidget parent;
+    QtWebBrowser* pane;
+    int downloads = 0;
+    int newWindows = 0;
+    std::vector<std::string> statusTexts;
+};
+
+TEST_F(WebEnginePaneTest, LocationIsTheTextThatWasNavigatedTo) {
+    EXPECT_EQ(pane->LocationURL(), "");
+    const std::string address = "file://" + (dir / "login.html").string() + "?s_url=a%3fb%3dc";
+    Open(address);
+    EXPECT_EQ(pane->LocationURL(), address);  // not the engine's "%3F" spelling
+    EXPECT_FALSE(pane->Busy());
+    EXPECT_NE(std::find(statusTexts.begin(), statusTexts.end(), QUrl(QString::fromStdString(address)).toString().toStdString()),
+              statusTexts.end());
+    Open("about:blank");
+    EXPECT_EQ(pane->LocationURL(), "about:blank");
+}
+
+TEST_F(WebEnginePaneTest, DocumentOperationsReachTheElementsAndReportMissingOnes) {
+    Open("file://" + (dir / "login.html").string());
+    pane->SetNamedInputValue("u", "886");
+    pane->SetElementValue("p", "pa\"ss'\\word");
+    pane->SetElementStyleWidth("login", 380);
+    EXPECT_EQ(Script("document.getElementById('u').value"), "886");
+    EXPECT_EQ(Script("document.getElementById('p').value"), "pa\"ss'\\word");
+    EXPECT_EQ(Script("document.getElementById('login').style.width"), "380px");
+    EXPECT_THROW(pane->SetElementHeight("myContent", 300), DocumentError);
+    EXPECT_THROW(pane->ClickElement("label_switch_normal"), DocumentError);
+    Open("about:blank");
+    EXPECT_THROW(pane->FocusElement("verifycode"), DocumentError);
+}
+
+TEST_F(WebEnginePaneTest, NewWindowsNeverOpenAndThePageGoesOn) {
+    Open("file://" + (dir / "login.html").string());
+    pane->ClickElement("opener");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return newWindows == 1; }, 10000));
+    EXPECT_EQ(Script("document.title"), "clicked");
+    Script("window.open('about:blank'); 1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return newWindows == 2; }, 10000));
+    EXPECT_EQ(pane->LocationURL(), "file://" + (dir / "login.html").string());
+}
+
+}  // namespace
+}  // namespace heronfarm

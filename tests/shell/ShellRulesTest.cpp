@@ -1,0 +1,128 @@
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "common/IniFile.h"
+#include "common/TextFile.h"
+#include "fakes/TempDir.h"
+#include "shell/LegacyFiles.h"
+#include "shell/WindowPlacement.h"
+#include "shell/WindowTitle.h"
+
+namespace heronfarm {
+namespace {
+
+using testing::TempDir;
+
+const ScreenRect kScreen{0, 0, 1920, 1080};
+const ScreenRect kWorkArea{0, 0, 1920, 1040};
+
+std::string Slurp(const std::filesystem::path& path) { return ReadWholeFile(path).value_or("<missing>"); }
+void Spill(const std::filesystem::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+TEST(SaveWindowPlacement, ClampsAsItIsStored) {
+    struct Case {
+        WindowGeometry window;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {{100, 50, 800, 600}, "Maximized=0\r\nHeight=708\r\nWidth=936\r\nLeft=100\r\nTop=50\r\n"},
+        {{10, 20, 1000, 800}, "Maximized=0\r\nHeight=800\r\nWidth=1000\r\nLeft=10\r\nTop=20\r\n"},
+        {{0, 1080 - 29, 936, 708}, "Maximized=0\r\nHeight=708\r\nWidth=936\r\nLeft=0\r\nTop=0\r\n"},
+        {{0, 1080 - 30, 936, 708}, "Maximized=0\r\nHeight=708\r\nWidth=936\r\nLeft=0\r\nTop=1050\r\n"},
+        {{1920, 5, 936, 708}, "Maximized=0\r\nHeight=708\r\nWidth=936\r\nLeft=1920\r\nTop=5\r\n"},
+        {{1921, 5, 936, 708}, "Maximized=0\r\nHeight=708\r\nWidth=936\r\nLeft=0\r\nTop=5\r\n"},
+        {{-3, -1, 936, 708}, "Maximized=0\r\nHeight=708\r\nWidth=936\r\nLeft=0\r\nTop=0\r\n"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        IniFile ini(dir / "Setup.ini");
+        SaveWindowPlacement(ini, false, c.window, kScreen);
+        EXPECT_EQ(Slurp(dir / "Setup.ini"), std::string("[MainformParam]\r\n") + c.stored)
+            << c.window.left << "," << c.window.top;
+    }
+}
+
+TEST(SaveWindowPlacement, MaximizedStoresOnlyTheFlagAndKeepsTheRest) {
+    TempDir dir;
+    Spill(dir / "Setup.ini", "[MainformParam]\r\nMaximized=0\r\nHeight=800\r\nWidth=1000\r\nLeft=10\r\nTop=20\r\n");
+    IniFile ini(dir / "Setup.ini");
+    SaveWindowPlacement(ini, true, {0, 0, 1920, 1040}, kScreen);
+    EXPECT_EQ(Slurp(dir / "Setup.ini"),
+              "[MainformParam]\r\nMaximized=1\r\nHeight=800\r\nWidth=1000\r\nLeft=10\r\nTop=20\r\n");
+}
+
+TEST(LoadWindowPlacement, ReadsSizeThenPositionWithDefaults) {
+    struct Case {
+        const char* file;
+        StartPlacement expected;
+    };
+    const Case cases[] = {
+        {"Maximized=0\r\nHeight=708\r\nWidth=936\r\nLeft=100\r\nTop=50\r\n", {false, {100, 50, 936, 708}}},
+        {"Width=0x400\r\n", {false, {1920 - 1024, 1040 - 708, 1024, 708}}},
+        {"Width=abc\r\nHeight=800\r\n", {false, {1920 - 936, 1040 - 800, 936, 800}}},
+        {"Left=-5000\r\nTop=9000\r\n", {false, {-5000, 9000, 936, 708}}},
+        {"Maximized=1\r\nHeight=800\r\nWidth=1000\r\nLeft=10\r\nTop=20\r\n", {true, {256, 170, 936, 708}}},
+        {"Maximized=2\r\n", {true, {256, 170, 936, 708}}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        Spill(dir / "Setup.ini", std::string("[MainformParam]\r\n") + c.file);
+        const StartPlacement placement = LoadWindowPlacement(IniFile(dir / "Setup.ini"), kWorkArea);
+        EXPECT_EQ(placement.maximized, c.expected.maximized) << c.file;
+        EXPECT_EQ(placement.geometry, c.expected.geometry) << c.file;
+    }
+}
+
+TEST(DefaultPlacement, SitsAtTheBottomRightOfTheWorkArea) {
+    EXPECT_EQ(DefaultPlacement(kWorkArea), (WindowGeometry{1920 - 936, 1040 - 708, 936, 708}));
+    // A panel on the left or at the top no longer pushes the window off the screen.
+    EXPECT_EQ(DefaultPlacement({64, 0, 1856, 1080}), (WindowGeometry{1920 - 936, 1080 - 708, 936, 708}));
+    EXPECT_EQ(DefaultPlacement({0, 30, 1920, 1050}), (WindowGeometry{1920 - 936, 1080 - 708, 936, 708}));
+}
+
+TEST(UpdatedCaption, FollowsTheTwoPatterns) {
+    const std::string suffix = "Lumo农场云杉社区全屏辅助      ";
+    struct Case {
+        const char* nickname;
+        const char* farm;
+        std::string caption;
+    };
+    const Case cases[] = {
+        {"小禾", "好友", "[小禾 | 好友] - " + suffix},
+        {"", "校友", "[校友] - " + suffix},
+        {"小禾", "", "[小禾 | ] - " + suffix},
+        {"", "", "No Socket API"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UpdatedCaption("No Socket API", c.nickname, c.farm), c.caption);
+}
+
+TEST(MoveLegacyFiles, CopiesIntoTheDataDirectoryAndRenamesTheOldFiles) {
+    TempDir program;
+    TempDir data;
+    Spill(program / "TimerSet.cfg", "8:05:00\t1\tNONE\t1\r\n");
+    Spill(program / "User.cfg", "old account\r\n");
+    Spill(data / "User.cfg", "current account\r\n");
+    MoveLegacyFiles(program.path(), data / "TimerSet.cfg", data / "User.cfg");
+    EXPECT_EQ(Slurp(data / "TimerSet.cfg"), "8:05:00\t1\tNONE\t1\r\n");
+    EXPECT_EQ(Slurp(program / "TimerSet.cfg~"), "8:05:00\t1\tNONE\t1\r\n");
+    EXPECT_FALSE(std::filesystem::exists(program / "TimerSet.cfg"));
+    // A data file already there wins and the old one stays untouched.
+    EXPECT_EQ(Slurp(data / "User.cfg"), "current account\r\n");
+    EXPECT_EQ(Slurp(program / "User.cfg"), "old account\r\n");
+}
+
+TEST(MoveLegacyFiles, AnAccountFileMovesOwnerOnlyAndAFailedCopyKeepsTheOldName) {
+    TempDir program;
+    TempDir data;
+    Spill(program / "User.cfg", "account\r\n");
+    Spill(program / "TimerSet.cfg", "reminder\r\n");
+    MoveLegacyFiles(program.path(), data / "missing-folder" / "TimerSet.cfg", data / "User.cfg");
+    EXPECT_EQ(std::filesystem::status(data / "User.cfg").permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // The copy failed, so the only copy is not renamed away.
+    EXPECT_EQ(Slurp(program / "TimerSet.cfg"), "reminder\r\n");
+}
+
+}  // namespace
+}  // namespace heronfarm
