@@ -1,0 +1,178 @@
+#include "panes/GamePanes.h"
+
+#include <exception>
+
+namespace heronfarm {
+
+using namespace std::chrono_literals;
+
+namespace {
+constexpr std::uint32_t kQuietBeforeRefreshMs = 600'000;
+}
+
+GamePanes::GamePanes(std::array<WebBrowser*, 3> panes, PaneHost& host, FarmTitle& title, Clock& clock,
+                     Dialogs& dialogs, Desktop& desktop)
+    : panes_(panes), host_(host), title_(title), clock_(clock), dialogs_(dialogs), desktop_(desktop) {}
+
+bool GamePanes::ShowsGame(int pane) const {
+    const std::string& game = pane == 0 ? addresses_.gamePageFriends : addresses_.gameMovieSchool;
+    return panes_[pane]->LocationURL() == game;
+}
+
+bool GamePanes::AskRetry(const char* text) {
+    return dialogs_.ShowMessage(text, kErrorCaption, DialogIcon::Error, DialogButtons::YesNo) == DialogAnswer::Yes;
+}
+
+int GamePanes::VisiblePane() const {
+    for (int i = 0; i < 3; ++i) {
+        if (host_.PanelVisible(i)) return i;
+    }
+    return -1;
+}
+
+void GamePanes::Button1Click() {
+    for (;;) {
+        host_.InstallKeyHook();
+        title_.FarmLabel = "好友";
+        host_.UpdateTitle(title_.CurrentNickname, title_.FarmLabel);
+        host_.SetPanelVisible(1, false);
+        host_.SetPanelVisible(2, false);
+        try {
+            panes_[2]->Stop();
+            panes_[2]->Navigate(kBlankPage);
+            host_.SetPanelVisible(0, true);
+            const bool friendsAtGame = ShowsGame(0);
+            const bool schoolAtGame = ShowsGame(1);
+            if (!schoolAtGame && !friendsAtGame) {
+                MenuItem3Click();
+            } else if (schoolAtGame && !friendsAtGame) {
+                panes_[0]->Stop();
+                panes_[0]->Navigate(addresses_.gamePageFriends);
+            }
+            return;
+        } catch (const std::exception&) {
+            panes_[0]->Stop();
+            if (!AskRetry(kSwitchFailedText)) return;
+        }
+    }
+}
+
+void GamePanes::Button2Click() {
+    for (;;) {
+        host_.InstallKeyHook();
+        title_.FarmLabel = "校友";
+        host_.UpdateTitle(title_.CurrentNickname, title_.FarmLabel);
+        host_.SetPanelVisible(1, true);
+        host_.SetPanelVisible(2, false);
+        try {
+            panes_[2]->Stop();
+            panes_[2]->Navigate(kBlankPage);
+            host_.SetPanelVisible(0, false);
+            const bool friendsAtGame = ShowsGame(0);
+            const bool schoolAtGame = ShowsGame(1);
+            if (!schoolAtGame && !friendsAtGame) {
+                MenuItem3Click();
+            } else if (!schoolAtGame && friendsAtGame) {
+                panes_[1]->Stop();
+                panes_[1]->Navigate(addresses_.gameMovieSchool);
+            }
+            return;
+        } catch (const std::exception&) {
+            panes_[1]->Stop();
+            if (!AskRetry(kSwitchFailedText)) return;
+        }
+    }
+}
+
+void GamePanes::MenuItem3Click() {
+    for (;;) {
+        SwitchedToNormalLogin = false;
+        title_.CurrentNickname.clear();
+        try {
+            panes_[0]->Navigate(kBlankPage);
+            panes_[1]->Navigate(kBlankPage);
+            panes_[0]->Stop();
+            panes_[1]->Stop();
+            panes_[0]->Navigate(kBlankPage);
+            panes_[1]->Navigate(kBlankPage);
+            clock_.Sleep(100ms);
+            if (host_.PanelVisible(0)) {
+                panes_[0]->Navigate(addresses_.loginUrlFriends);
+            } else {
+                panes_[1]->Navigate(addresses_.loginUrlSchool);
+            }
+            host_.UpdateTitle({}, title_.FarmLabel);
+            return;
+        } catch (const std::exception&) {
+            if (!AskRetry(kReloginFailedText)) return;
+        }
+    }
+}
+
+void GamePanes::MenuItem2Click() {
+    if (const int pane = VisiblePane(); pane >= 0) panes_[pane]->Refresh();
+}
+
+void GamePanes::O1Click() {
+    if (!ShowsGame(1) || !host_.PanelVisible(1)) return;
+    panes_[1]->Stop();
+    clock_.Sleep(100ms);
+    panes_[1]->Navigate(addresses_.oldGameMovieSchool);
+    title_.FarmLabel = "校友^_^";
+    host_.UpdateTitle(title_.CurrentNickname, title_.FarmLabel);
+}
+
+void GamePanes::OpenHomePage(const std::string& address) {
+    host_.SetPanelVisible(0, false);
+    host_.SetPanelVisible(1, false);
+    host_.SetPanelVisible(2, true);
+    panes_[2]->Stop();
+    clock_.Sleep(100ms);
+    panes_[2]->Navigate(address);
+}
+
+void GamePanes::N4Click() { OpenHomePage(addresses_.friendsHomePage); }
+
+void GamePanes::X1Click() { OpenHomePage(addresses_.schoolHomePage); }
+
+void GamePanes::Redirect(int pane, const std::string& gameAddress) {
+    panes_[pane]->Stop();
+    clock_.Sleep(300ms);
+    try {
+        panes_[pane]->Navigate(gameAddress);
+    } catch (const std::exception&) {
+        panes_[pane]->Stop();
+        if (AskRetry(kRedirectFailedText)) panes_[pane]->Navigate(gameAddress);
+    }
+}
+
+void GamePanes::WebBrowser2StatusTextChange(const std::string& text) {
+    if (text.find(markers_.portal) != std::string::npos) {
+        MenuItem3Click();
+        return;
+    }
+    if (text.find(markers_.friendsUser) != std::string::npos) Redirect(0, addresses_.gamePageFriends);
+    if (text.find(markers_.schoolFarm) != std::string::npos || text.find(markers_.schoolIndex) != std::string::npos) {
+        Redirect(1, addresses_.gameMovieSchool);
+    }
+}
+
+void GamePanes::WebBrowser3StatusTextChange(const std::string& text) {
+    if (text.find(kPublisherNumber) == std::string::npos) return;
+    panes_[2]->Stop();
+    clock_.Sleep(100ms);
+    panes_[2]->Navigate(kBlankPage);
+}
+
+void GamePanes::Timer2Timer() {
+    // Unsigned arithmetic keeps the difference right across the tick count's wrap.
+    const std::uint32_t quiet = clock_.TickCount() - LastDownloadTick;
+    if (host_.MinimizedToTray() && quiet > kQuietBeforeRefreshMs) {
+        if (const int pane = VisiblePane(); pane >= 0 && !panes_[pane]->LocationURL().empty()) {
+            panes_[pane]->Refresh();
+        }
+    }
+    TrimWorkingSet();
+}
+
+}  // namespace heronfarm

@@ -1,0 +1,236 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "fakes/FakeClock.h"
+#include "fakes/FakeDesktop.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeWebBrowser.h"
+#include "panes/GamePanes.h"
+
+namespace heronfarm {
+namespace {
+
+using namespace heronfarm::testing;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class FakePaneHost final : public PaneHost {
+public:
+    bool PanelVisible(int panel) const override { return visible[panel]; }
+    void SetPanelVisible(int panel, bool shown) override { visible[panel] = shown; }
+    void UpdateTitle(const std::string& nickname, const std::string& farmWord) override {
+        titles.push_back(nickname + "|" + farmWord);
+    }
+    void InstallKeyHook() override { ++keyHooks; }
+    bool MinimizedToTray() const override { return minimized; }
+
+    std::array<bool, 3> visible{true, false, false};
+    std::vector<std::string> titles;
+    int keyHooks = 0;
+    bool minimized = false;
+};
+
+class GamePanesTest : public ::testing::Test {
+protected:
+    GamePanesTest() : panes({&pane1, &pane2, &pane3}, host, title, clock, dialogs, desktop) {}
+
+    const AddressSet& A() const { return panes.Addresses(); }
+    // The log since the last call.
+    std::vector<std::string> Calls() { return std::exchange(log, {}); }
+
+    std::vector<std::string> log;
+    FakeWebBrowser pane1{"1", log};
+    FakeWebBrowser pane2{"2", log};
+    FakeWebBrowser pane3{"3", log};
+    FakePaneHost host;
+    FarmTitle title;
+    FakeClock clock;
+    FakeDialogs dialogs;
+    FakeDesktop desktop;
+    GamePanes panes;
+};
+
+TEST_F(GamePanesTest, StartingLoggedOutOpensTheFriendsLoginPageAndF2ReLogsInThere) {
+    panes.Button1Click();
+    EXPECT_THAT(Calls(), ElementsAre("3:Stop", "3:Navigate about:blank", "1:Navigate about:blank", "2:Navigate about:blank",
+                                     "1:Stop", "2:Stop", "1:Navigate about:blank", "2:Navigate about:blank",
+                                     "1:Navigate " + A().loginUrlFriends));
+    EXPECT_EQ(clock.sleeps, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(100)});
+    EXPECT_THAT(host.titles, ElementsAre("|好友", "|好友"));
+    EXPECT_EQ(host.visible, (std::array<bool, 3>{true, false, false}));
+
+    panes.Button2Click();
+    EXPECT_EQ(pane1.location, "about:blank");
+    EXPECT_EQ(pane2.location, A().loginUrlSchool);
+    EXPECT_EQ(host.visible, (std::array<bool, 3>{false, true, false}));
+    EXPECT_EQ(title.FarmLabel, "校友");
+}
+
+TEST_F(GamePanesTest, FarmSwitchesUseTheOneLoginOfTheOtherFarm) {
+    struct Case {
+        const char* name;
+        std::string pane1At;
+        std::string pane2At;
+        bool toSchool;
+        std::vector<std::string> farmCalls;  // navigations and stops of panes 1 and 2
+    };
+    const AddressSet a = AddressSet::Build();
+    const Case cases[] = {
+        {"F2 from the friends game", a.gamePageFriends, "", true, {"2:Stop", "2:Navigate " + a.gameMovieSchool}},
+        {"F1 from the school game", "", a.gameMovieSchool, false, {"1:Stop", "1:Navigate " + a.gamePageFriends}},
+        {"F2 with both at their games", a.gamePageFriends, a.gameMovieSchool, true, {}},
+        {"F1 with both at their games", a.gamePageFriends, a.gameMovieSchool, false, {}},
+        {"F2 after the old movie", a.gamePageFriends, a.oldGameMovieSchool, true,
+         {"2:Stop", "2:Navigate " + a.gameMovieSchool}},
+    };
+    for (const auto& c : cases) {
+        pane1.location = c.pane1At;
+        pane2.location = c.pane2At;
+        const int hooksBefore = host.keyHooks;
+        c.toSchool ? panes.Button2Click() : panes.Button1Click();
+        std::vector<std::string> farmCalls;
+        for (const auto& call : Calls()) {
+            if (call[0] != '3') farmCalls.push_back(call);
+        }
+        EXPECT_EQ(farmCalls, c.farmCalls) << c.name;
+        EXPECT_EQ(pane3.location, "about:blank") << c.name;
+        EXPECT_EQ(host.keyHooks, hooksBefore + 1) << c.name;
+        EXPECT_EQ(host.visible, (std::array<bool, 3>{!c.toSchool, c.toSchool, false})) << c.name;
+    }
+}
+
+TEST_F(GamePanesTest, F2AfterTheOldMovieReLogsInWhenTheFriendsPaneIsNotAtItsGame) {
+    pane2.location = A().oldGameMovieSchool;
+    panes.Button2Click();
+    EXPECT_EQ(pane2.location, A().loginUrlSchool);
+}
+
+TEST_F(GamePanesTest, TheOldMovieOpensOnlyFromTheShowingSchoolGame) {
+    pane2.location = A().gameMovieSchool;
+    panes.O1Click();  // the friends panel is showing
+    host.visible = {false, true, false};
+    pane2.location = A().loginUrlSchool;
+    panes.O1Click();
+    EXPECT_THAT(Calls(), IsEmpty());
+    EXPECT_THAT(host.titles, IsEmpty());
+
+    pane2.location = A().gameMovieSchool;
+    title.CurrentNickname = "小禾";
+    panes.O1Click();
+    EXPECT_THAT(Calls(), ElementsAre("2:Stop", "2:Navigate " + A().oldGameMovieSchool));
+    EXPECT_THAT(host.titles, ElementsAre("小禾|校友^_^"));
+}
+
+TEST_F(GamePanesTest, StatusTextsSendThePanesToTheirGames) {
+    const std::string user = "http://user.space.lumo.example/886";
+    const std::string school = "http://farm.school.lumo.example/home";
+    panes.WebBrowser2StatusTextChange("正在打开 " + user + " 和 " + school);
+    EXPECT_THAT(Calls(), ElementsAre("1:Stop", "1:Navigate " + A().gamePageFriends, "2:Stop",
+                                     "2:Navigate " + A().gameMovieSchool));
+    EXPECT_EQ(clock.sleeps.size(), 2u);
+    EXPECT_EQ(clock.sleeps[0], std::chrono::milliseconds(300));
+
+    panes.WebBrowser2StatusTextChange("http://school.lumo.example/index.php?mod=farm");
+    EXPECT_THAT(Calls(), ElementsAre("2:Stop", "2:Navigate " + A().gameMovieSchool));
+
+    // Its own address holds no marker, so a login page never sends itself anywhere.
+    panes.WebBrowser2StatusTextChange(A().loginUrlFriends);
+    panes.WebBrowser2StatusTextChange("http://user.space.lumo.example");  // no slash: not a user page
+    EXPECT_THAT(Calls(), IsEmpty());
+}
+
+TEST_F(GamePanesTest, ThePortalReLogsInAndWinsOverOtherMarkers) {
+    title.CurrentNickname = "小禾";
+    panes.WebBrowser2StatusTextChange("http://www.lumo.example/?from=http://user.space.lumo.example/1");
+    EXPECT_EQ(pane1.location, A().loginUrlFriends);
+    EXPECT_EQ(title.CurrentNickname, "");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "1:Navigate " + A().gamePageFriends), 0);
+}
+
+TEST_F(GamePanesTest, ThePublisherNumberEmptiesOnlyTheHomePagePane) {
+    pane3.location = A().friendsHomePage;
+    panes.WebBrowser2StatusTextChange("http://space.lumo.example/20917");
+    EXPECT_THAT(Calls(), IsEmpty());
+    panes.WebBrowser3StatusTextChange("http://user.space.lumo.example/20917");
+    EXPECT_THAT(Calls(), ElementsAre("3:Stop", "3:Navigate about:blank"));
+    panes.WebBrowser3StatusTextChange("http://user.space.lumo.example/886");
+    EXPECT_THAT(Calls(), IsEmpty());
+}
+
+TEST_F(GamePanesTest, HomePagesShowInThePortalPaneAndReLoginThenUsesTheSchoolPane) {
+    panes.N4Click();
+    EXPECT_THAT(Calls(), ElementsAre("3:Stop", "3:Navigate http://space.lumo.example"));
+    panes.X1Click();
+    EXPECT_THAT(Calls(), ElementsAre("3:Stop", "3:Navigate http://school.lumo.example"));
+    EXPECT_EQ(host.visible, (std::array<bool, 3>{false, false, true}));
+    panes.MenuItem3Click();
+    EXPECT_EQ(pane2.location, A().loginUrlSchool);
+    EXPECT_EQ(host.visible, (std::array<bool, 3>{false, false, true}));
+    panes.MenuItem2Click();
+    EXPECT_EQ(Calls().back(), "3:Refresh");
+}
+
+TEST_F(GamePanesTest, RefreshInTheTrayWaitsForTenQuietMinutes) {
+    struct Case {
+        const char* name;
+        bool minimized;
+        std::uint32_t lastDownload;
+        std::uint32_t now;
+        std::string location;
+        bool refreshed;
+    };
+    const Case cases[] = {
+        {"quiet eleven minutes", true, 1000, 1000 + 660'000, "http://farm.space.lumo.example/?tpl=onlyflash", true},
+        {"exactly ten minutes", true, 1000, 1000 + 600'000, "x", false},
+        {"not in the tray", false, 1000, 1000 + 660'000, "x", false},
+        {"empty pane", true, 1000, 1000 + 660'000, "", false},
+        {"across the tick wrap", true, 0xFFFF'F000u, 600'000 + 0x1000 + 1, "x", true},
+        {"recent download across the wrap", true, 0xFFFF'F000u, 0x0000'0100u, "x", false},
+    };
+    for (const auto& c : cases) {
+        host.minimized = c.minimized;
+        panes.LastDownloadTick = c.lastDownload;
+        clock.tick = c.now;
+        pane1.location = c.location;
+        const int trims = desktop.trims;
+        panes.Timer2Timer();
+        EXPECT_EQ(Calls() == std::vector<std::string>{"1:Refresh"}, c.refreshed) << c.name;
+        EXPECT_EQ(desktop.trims, trims + 1) << c.name;
+    }
+}
+
+TEST_F(GamePanesTest, AFailingSwitchAsksAndYesRunsTheWholeCommandAgain) {
+    host.visible = {false, true, false};
+    pane3.failingNavigates = 3;
+    dialogs.answers = {DialogAnswer::Yes, DialogAnswer::Yes, DialogAnswer::No};
+    panes.Button1Click();
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_EQ(dialogs.shown[0].text, kSwitchFailedText);
+    EXPECT_EQ(dialogs.shown[0].caption, "错误");
+    EXPECT_EQ(dialogs.shown[0].buttons, DialogButtons::YesNo);
+    EXPECT_EQ(host.keyHooks, 3);
+    // The first guarded step failed each time: no panel is showing and the friends pane was stopped.
+    EXPECT_EQ(host.visible, (std::array<bool, 3>{false, false, false}));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "1:Stop"), 3);
+}
+
+TEST_F(GamePanesTest, AFailingReLoginAsksWithItsOwnMessage) {
+    pane1.failingNavigates = 1;
+    dialogs.answers = {DialogAnswer::Yes};
+    panes.MenuItem3Click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, kReloginFailedText);
+    EXPECT_EQ(pane1.location, A().loginUrlFriends);
+}
+
+TEST_F(GamePanesTest, AFailingRedirectIsTriedOnceMoreOnYes) {
+    pane1.failingNavigates = 1;
+    dialogs.answers = {DialogAnswer::Yes};
+    panes.WebBrowser2StatusTextChange("http://user.space.lumo.example/886");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, kRedirectFailedText);
+    EXPECT_EQ(pane1.location, A().gamePageFriends);
+}
+
+}  // namespace
+}  // namespace heronfarm
