@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QIcon>
+
+namespace heronfarm {
+
+// The program's icon, a green sprout on a mound of soil, drawn in several sizes. The main window,
+// the tray and the About box all show it. Needs a running QGuiApplication.
+QIcon ProgramIcon();
+
+}  // namespace heronfarm

@@ -1,0 +1,149 @@
+#include "about/qt/TAboutBox.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include "about/qt/ProgramIcon.h"
+#include "common/Version.h"
+
+namespace heronfarm {
+
+QStringList AboutNotes() {
+    const QString address = QString::fromLatin1(kPublisherAddress);
+    return {
+        QStringLiteral("本工具只是将Lumo客户端中的农场游戏Flash放大显示，"),
+        QStringLiteral("所做的一切都与平时的手动操作相同，不会修改Lumo服务器"),
+        QStringLiteral("及客户端的任何内容，因此不会因使用本工具而被封号或降级。"),
+        QString(),
+        QStringLiteral("感谢大家提出的意见和建议，我们会继续努力把工具做得更好！"),
+        QString(),
+        QStringLiteral("使用说明："),
+        QStringLiteral("1、[好友]、[校友]按钮分别进入Lumo空间版的农场和校友版"),
+        QStringLiteral("   的农场。"),
+        QStringLiteral("2、[登录]按钮用于刷新登录页面或切换帐号；[填表]按钮可保"),
+        QStringLiteral("   存Lumo号码和密码，直接填写登录表单，密码经过加密保存，"),
+        QStringLiteral("   其他软件无法盗取。"),
+        QStringLiteral("3、[设置]按钮中有各项设置，例如预设Lumo帐号、定时提醒"),
+        QStringLiteral("   等功能。"),
+        QStringLiteral("4、在定时提醒设置窗口中，标有两个句号的两个小按钮分别是"),
+        QStringLiteral("   时间计算器（可输入如“3小时13分钟后”这样的时间）和快速"),
+        QStringLiteral("   插入提醒用语的功能。"),
+        QString(),
+        QStringLiteral("更新说明："),
+        QStringLiteral("1.4.3：增加热键：F1、F2分别切换到空间版和校友版农场，F3"),
+        QStringLiteral("     在登录页面依次切换已保存的帐号填表，并将焦点移到验证码"),
+        QStringLiteral("     输入框，F5刷新当前页面；增加两个菜单项，分别打开两个网"),
+        QStringLiteral("     站的首页；修正一些小问题。"),
+        QStringLiteral("1.4.2：增加旧版校友农场，可使游戏中锄草等操作更快，但随时可"),
+        QStringLiteral("     能失效，进入方法：先登录校友农场，再点击[登录]按钮选择"),
+        QStringLiteral("     旧版；登录页面支持回车键；调整窗口标题各部分的顺序，名"),
+        QStringLiteral("     字放在前面，方便同时运行多个程序时区分。"),
+        QStringLiteral("1.4.1：两个农场可同时登录；增加[登录]按钮，可重新登录；因两"),
+        QStringLiteral("     个农场占用内存较多，增加内存整理功能；最小化时每十分钟"),
+        QStringLiteral("     自动刷新一次，防止掉线。"),
+        QStringLiteral("1.4.0：修正时间格式乱码的问题；增加时间排序功能，并增加和修"),
+        QStringLiteral("     改了一些小功能。"),
+        QStringLiteral("1.3.0：修正一些问题，其中包括提醒设置不准确的问题；窗口布局"),
+        QStringLiteral("     更加紧凑；增加消息区，点掉提醒气泡后，仍能记得要去摘"),
+        QStringLiteral("     谁家的菜。"),
+        QStringLiteral("1.2.0：增加定时提醒功能，最多可设置50条提醒记录，支持文字"),
+        QStringLiteral("     和声音两种提醒方式。"),
+        QString(),
+        QStringLiteral("上班时间请少玩游戏哦，工作要紧！不玩的时候可以把窗口最小"),
+        QStringLiteral("化到右下角的托盘区域，需要时再点开。&_&。"),
+        QString(),
+        QString(62, QLatin1Char('-')),
+        QStringLiteral("可能还会有少少问题，欢迎大家一起探讨。"),
+        address,
+        QStringLiteral("云杉社区"),
+    };
+}
+
+TUrlLabel::TUrlLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    QFont linkFont = font();
+    linkFont.setUnderline(true);
+    setFont(linkFont);
+    QPalette linkPalette = palette();
+    linkPalette.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));  // navy, visited or not
+    setPalette(linkPalette);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void TUrlLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        emit clicked();
+    }
+}
+
+TAboutBox::TAboutBox(Desktop& desktop, std::function<void(const QString& hint)> setTrayHint,
+                     QWidget* owner)
+    : QDialog(owner), desktop_(desktop) {
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("关于"));
+    QFont font;
+    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"),
+                      QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setPixelSize(12);
+    setFont(font);
+    setFixedSize(433, 424);
+
+    Panel1 = new QFrame(this);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(2);
+    Panel1->setGeometry(8, 8, 417, 369);
+
+    ProgramIcon = new QLabel(Panel1);
+    ProgramIcon->setGeometry(8, 8, 57, 49);
+    ProgramIcon->setScaledContents(true);
+    ProgramIcon->setPixmap(heronfarm::ProgramIcon().pixmap(64, 64));
+
+    ProductName = new QLabel(QStringLiteral("Lumo悦禾田园全屏工具"), Panel1);
+    ProductName->move(76, 16);
+
+    RzVersionInfoStatus1 =
+        new QLabel(QStringLiteral("Ver:") + QString::fromStdString(VersionText()), Panel1);
+    RzVersionInfoStatus1->setGeometry(76, 36, 117, 17);
+    QPalette versionPalette = RzVersionInfoStatus1->palette();
+    versionPalette.setColor(QPalette::WindowText, palette().color(QPalette::ButtonText));
+    RzVersionInfoStatus1->setPalette(versionPalette);
+
+    Label1 = new QLabel(QStringLiteral("云杉社区"), Panel1);
+    Label1->move(204, 16);
+    Label2 = new QLabel(QStringLiteral("云杉"), Panel1);
+    Label2->move(280, 16);
+
+    RzURLLabel1 =
+        new TUrlLabel(QStringLiteral("发布：") + QString::fromLatin1(kPublisherAddress), Panel1);
+    RzURLLabel1->setGeometry(204, 38, 186, 14);
+    connect(RzURLLabel1, &TUrlLabel::clicked, this, [this] { RzURLLabel1Click(); });
+
+    Memo1 = new QPlainTextEdit(Panel1);
+    Memo1->setGeometry(8, 64, 401, 297);
+    Memo1->setReadOnly(true);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setPlainText(AboutNotes().join(QLatin1Char('\n')));
+    // The memo is only read; Enter belongs to the default button.
+    Memo1->setFocusPolicy(Qt::ClickFocus);
+
+    OKButton = new QPushButton(QStringLiteral("确定"), this);
+    OKButton->setGeometry(351, 392, 75, 25);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
+
+    FormCreate(setTrayHint);
+}
+
+void TAboutBox::FormCreate(const std::function<void(const QString& hint)>& setTrayHint) {
+    if (setTrayHint) setTrayHint(QString::fromStdString(VersionedTrayHint()));
+}
+
+void TAboutBox::OKButtonClick() { accept(); }
+
+void TAboutBox::RzURLLabel1Click() {
+    desktop_.OpenAddress(kPublisherAddress);
+    RzURLLabel1->MarkVisited();
+}
+
+}  // namespace heronfarm
