@@ -167,7 +167,7 @@ void GamePanes::WebBrowser3StatusTextChange(const std::string& text) {
 void GamePanes::Timer2Timer() {
     // Unsigned arithmetic keeps the difference right across the tick count's wrap.
     const std::uint32_t quiet = clock_.TickCount() - LastDownloadTick;
-    if (host_.MinimizedToTray() && quiet > kQuietBeforeRefreshMs) {
+    if (host_.IsMinimizedToTray() && quiet > kQuietBeforeRefreshMs) {
         if (const int pane = VisiblePane(); pane >= 0 && !panes_[pane]->LocationURL().empty()) {
             panes_[pane]->Refresh();
         }

@@ -28,7 +28,7 @@ public:
     virtual void UpdateTitle(const std::string& nickname, const std::string& farmWord) = 0;
     // Forgets the keyboard target cached for the pane that was showing.
     virtual void InstallKeyHook() = 0;
-    virtual bool MinimizedToTray() const = 0;
+    virtual bool IsMinimizedToTray() const = 0;
 };
 
 inline constexpr const char* kSwitchFailedText =

@@ -12,11 +12,14 @@
 #include "common/DataDirectory.h"
 #include "common/InstanceLock.h"
 #include "common/qt/QtDesktop.h"
+#include "about/qt/ProgramIcon.h"
+#include "about/qt/TAboutBox.h"
 #include "common/qt/QtDialogs.h"
 #include "panes/qt/QtWebBrowser.h"
 #include "shell/WindowTitle.h"
 #include "shell/qt/HeronFarmApplication.h"
 #include "shell/qt/TForm1.h"
+#include "timetable/qt/TForm6.h"
 
 using namespace heronfarm;
 
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
     HeronFarmApplication app(argc, argv);
     HeronFarmApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
     HeronFarmApplication::setQuitOnLastWindowClosed(false);
+    HeronFarmApplication::setWindowIcon(ProgramIcon());
 
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("HeronFarm, a desktop companion for the farm game 悦禾田园."));
@@ -53,19 +57,22 @@ int main(int argc, char** argv) {
     // The windows in their order of creation; all but the main window stay hidden until a command shows them.
     auto form1 = std::make_unique<TForm1>(MainWindowPorts{clock, dialogs, desktop, instanceLock}, dataDir, programDir);
     dialogs.SetParent(form1.get());
-    QDialog* aboutBox = CreateWindowShell("关于", form1.get());
+    auto* aboutBox = new TAboutBox(desktop, [&form1](const QString& hint) { form1->SetTrayHint(hint); }, form1.get());
     QDialog* form3 = CreateWindowShell("设置", form1.get());
     QDialog* form4 = CreateWindowShell("报时设置", form1.get());
     QDialog* form5 = CreateWindowShell("", form1.get());
-    QDialog* form6 = CreateWindowShell("作物成熟时间表", form1.get());
+    auto* form6 = new TForm6(clock, dialogs, form1.get());
     (void)form3;
 
     QWebEngineProfile* profile = CreateGameProfile(QString::fromStdString((dataDir / "WebProfile").string()), &app);
-    std::array<QtWebBrowser*, 3> panes{};  // owned by their panels
+    std::array<WebBrowser*, 3> browsers{};
+    std::array<QWidget*, 3> views{};
     for (int i = 0; i < 3; ++i) {
-        panes[i] = new QtWebBrowser(profile, form1->Panels[i]);
-        form1->AttachPaneView(i, panes[i]->View());
+        auto* pane = new QtWebBrowser(profile, form1->Panels[i]);  // owned by its panel
+        browsers[i] = pane;
+        views[i] = pane->View();
     }
+    form1->AttachPanes(browsers, views);
     form1->SetAboutBox(aboutBox);
     form1->SetTimetableWindow(form6);
     form1->SetClosedWithMainWindow({form5, form4});

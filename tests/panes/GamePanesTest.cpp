@@ -22,7 +22,7 @@ public:
         titles.push_back(nickname + "|" + farmWord);
     }
     void InstallKeyHook() override { ++keyHooks; }
-    bool MinimizedToTray() const override { return minimized; }
+    bool IsMinimizedToTray() const override { return minimized; }
 
     std::array<bool, 3> visible{true, false, false};
     std::vector<std::string> titles;

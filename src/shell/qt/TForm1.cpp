@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -14,7 +15,9 @@
 #include "common/qt/QtDialogs.h"
 #include "shell/LegacyFiles.h"
 #include "shell/WindowTitle.h"
+#include "masking/SharedObjects.h"
 #include "shell/qt/ButtonPictures.h"
+#include "shell/qt/QtHotkeyRegistrar.h"
 
 namespace heronfarm {
 
@@ -51,6 +54,8 @@ TForm1::TForm1(MainWindowPorts ports, const std::filesystem::path& dataDir, cons
     BuildControls();
     BuildMenus();
     BuildTray();
+    registrar_ = std::make_unique<QtHotkeyRegistrar>(this, [this](int id) { hotKeys_->WMHotKey(id); });
+    hotKeys_ = std::make_unique<HotKeys>(*registrar_);
     FormCreate();
 }
 
@@ -127,6 +132,11 @@ void TForm1::BuildControls() {
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer2 = new QTimer(this);
     Timer2->setInterval(60000);
+    // Activation changes drive the hotkeys; this only retries keys that could not be had.
+    Timer3 = new QTimer(this);
+    Timer3->setInterval(1000);
+    connect(Timer3, &QTimer::timeout, this, [this] { FollowActiveState(); });
+    connect(AALinkLabel1, &ClockLabel::released, this, [this] { AALinkLabel1MouseUp(); });
 }
 
 void TForm1::BuildMenus() {
@@ -164,6 +174,7 @@ void TForm1::BuildMenus() {
     separator(PopupMenu3, &N7, "N7");
     item(PopupMenu3, &N8, "N8", "作物成熟时间表 (&G)");
     connect(N8, &QAction::triggered, this, [this] { N8Click(); });
+    connect(H1, &QAction::triggered, this, [this] { H1Click(); });
 
     PopupMenu4 = new QMenu(this);
     PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
@@ -216,14 +227,84 @@ void TForm1::LoadPlacement() {
     SetFrameGeometry(startPlacement_.geometry);
 }
 
-void TForm1::AttachPaneView(int index, QWidget* view) {
-    auto* layout = Panels[index]->layout();
-    if (!layout) {
-        layout = new QVBoxLayout(Panels[index]);
+void TForm1::AttachPanes(std::array<WebBrowser*, 3> browsers, std::array<QWidget*, 3> views) {
+    browsers_ = browsers;
+    views_ = views;
+    for (int i = 0; i < 3; ++i) {
+        auto* layout = new QVBoxLayout(Panels[i]);
         layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(views[i]);
+        views[i]->installEventFilter(this);
     }
-    layout->addWidget(view);
+    panes_ = std::make_unique<GamePanes>(browsers, static_cast<PaneHost&>(*this), Title, ports_.clock, ports_.dialogs, ports_.desktop);
+    GamePanes& panes = *panes_;
+
+    connect(Button1, &QToolButton::clicked, this, [&panes] { panes.Button1Click(); });
+    connect(Button2, &QToolButton::clicked, this, [&panes] { panes.Button2Click(); });
+    connect(MenuItem2, &QAction::triggered, this, [&panes] { panes.MenuItem2Click(); });
+    connect(MenuItem3, &QAction::triggered, this, [&panes] { panes.MenuItem3Click(); });
+    connect(O1, &QAction::triggered, this, [&panes] { panes.O1Click(); });
+    connect(N4, &QAction::triggered, this, [&panes] { panes.N4Click(); });
+    connect(X1, &QAction::triggered, this, [&panes] { panes.X1Click(); });
+    connect(Timer2, &QTimer::timeout, this, [&panes] { panes.Timer2Timer(); });
+
+    for (int i = 0; i < 3; ++i) {
+        WebBrowser& browser = *browsers[i];
+        browser.onStatusTextChange = i < 2 ? std::function<void(const std::string&)>(
+                                                 [&panes](const std::string& text) { panes.WebBrowser2StatusTextChange(text); })
+                                           : [&panes](const std::string& text) { panes.WebBrowser3StatusTextChange(text); };
+        browser.onNewWindow = [&panes](bool& cancel) { panes.WebBrowser1NewWindow2(cancel); };
+        browser.onDownloadComplete = [&panes] { panes.NoteDownloadComplete(); };
+    }
+    hotKeys_->SetCommands({[&panes] { panes.Button1Click(); }, [&panes] { panes.Button2Click(); },
+                           [this] {
+                               if (onNextAccount) onNextAccount();
+                           },
+                           [&panes] { panes.MenuItem2Click(); }, [&panes] { panes.MenuItem3Click(); }});
+    if (!onFirstShow) onFirstShow = [&panes] { panes.Button1Click(); };
+    Timer2->start();
 }
+
+int TForm1::VisibleFarmPane() const {
+    if (PanelVisible(0)) return 0;
+    if (PanelVisible(1)) return 1;
+    return -1;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Keys the page left unhandled come back to the view, where the browser's own shortcuts
+    // (back a page on Alt+Left, paste again) would act on them.
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    const int pane = VisibleFarmPane();
+    if (pane < 0 || watched != views_[pane]) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    KeyMessage message;
+    message.ctrlHeld = key->modifiers() & Qt::ControlModifier;
+    switch (key->key()) {
+        case Qt::Key_Backspace: message.key = RoutedKey::Backspace; break;
+        case Qt::Key_Left: message.key = RoutedKey::Left; break;
+        case Qt::Key_Right: message.key = RoutedKey::Right; break;
+        case Qt::Key_V: message.key = RoutedKey::V; break;
+        default: message.key = RoutedKey::Other; break;
+    }
+    return keyRouter_.BrowserKeyHook(pane, browsers_[pane]->Busy(), message) == KeyRoute::PageOnly;
+}
+
+void TForm1::FollowActiveState() {
+    const bool active = isActiveWindow();
+    hotKeys_->Timer3Timer(active);
+    if (active && !hotKeys_->AllRegistered()) {
+        Timer3->start();
+    } else {
+        Timer3->stop();
+    }
+}
+
+void TForm1::AALinkLabel1MouseUp() {
+    if (clockClicks_.AALinkLabel1MouseUp()) H1Click();
+}
+
+void TForm1::H1Click() { heronfarm::H1Click(ports_.dialogs, FlashPlayerDirectoryPath(ProcessEnvironment())); }
 
 void TForm1::ShowAsPlaced() {
     if (startPlacement_.maximized) {
@@ -355,6 +436,10 @@ void TForm1::BtnLoginClick() { PopupUnderButton(PopupMenu4, BtnLogin); }
 
 void TForm1::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) {
+        FollowActiveState();
+        return;
+    }
     if (event->type() != QEvent::WindowStateChange) return;
     if (isMinimized()) {
         RzTrayIcon1MinimizeApp();

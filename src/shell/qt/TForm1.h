@@ -12,6 +12,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -19,7 +20,10 @@
 #include "common/Desktop.h"
 #include "common/Dialogs.h"
 #include "common/InstanceLock.h"
+#include "masking/ClockClickCounter.h"
+#include "panes/GamePanes.h"
 #include "shell/DataPaths.h"
+#include "shell/HotKeys.h"
 #include "shell/WindowPlacement.h"
 #include "shell/WindowTitle.h"
 
@@ -46,7 +50,7 @@ protected:
 
 // The main window: the row of small buttons, the reminder bar, the clock and the three stacked
 // game panels; the hub where every other part of the program attaches its commands.
-class TForm1 final : public QWidget {
+class TForm1 final : public QWidget, private PaneHost {
     Q_OBJECT
 public:
     // Runs the start-up sequence (FormCreate); the window is not shown yet.
@@ -59,13 +63,18 @@ public:
     void SetTimetableWindow(QWidget* window) { timetableWindow_ = window; }
     void SetClosedWithMainWindow(std::vector<QWidget*> windows) { closedWithMainWindow_ = std::move(windows); }
 
-    // Puts a pane's view into its panel (0, 1 or 2), filling it.
-    void AttachPaneView(int index, QWidget* view);
+    // Puts the three panes into their panels and wires their commands, events and hotkeys.
+    void AttachPanes(std::array<WebBrowser*, 3> browsers, std::array<QWidget*, 3> views);
+    GamePanes* Panes() const { return panes_.get(); }
+    HotKeys& HotKeyTable() { return *hotKeys_; }
+    BrowserKeyRouter& KeyRouter() { return keyRouter_; }
+    // The visible farm pane for key routing: 0 or 1, or -1 when the home page pane shows.
+    int VisibleFarmPane() const;
 
     // Shows the window as the placement says: maximized or at its stored geometry.
     void ShowAsPlaced();
 
-    void UpdateTitle(const std::string& nickname, const std::string& farmWord);
+    void UpdateTitle(const std::string& nickname, const std::string& farmWord) override;
     void PopupUnderButton(QMenu* menu, QWidget* button);
     void SetTrayHint(const QString& hint);
     QString TrayHint() const { return trayHint_; }
@@ -90,14 +99,17 @@ public:
     void RzTrayIcon1RestoreApp() { MinimizedToTray = false; }
     void CheckFirstInstance();
     void ReleaseInstanceMutex();
+    void AALinkLabel1MouseUp();
+    void H1Click();
+    // Runs the F3 command; the accounts attach it.
+    std::function<void()> onNextAccount;
 
     // Fields other parts of the program read.
     const DataPaths Paths;
     std::string ApplicationTitle = kApplicationTitle;  // the taskbar text
     bool SecondInstance = false;
     bool MinimizedToTray = false;
-    std::string FarmLabel;
-    std::string CurrentNickname;
+    FarmTitle Title;  // FarmLabel and CurrentNickname
 
     // Controls, named as in the window's design.
     QToolButton* Button1;
@@ -116,6 +128,7 @@ public:
     QWidget* Panel3;
     QTimer* Timer1;
     QTimer* Timer2;
+    QTimer* Timer3;  // retries keys that could not be had, while the window is active
     QSystemTrayIcon* RzTrayIcon1;
 
     QMenu* PopupMenu1;
@@ -151,6 +164,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
@@ -159,6 +173,13 @@ private:
     void BuildTray();
     void LayOutPanels();
     void LoadPlacement();
+    void FollowActiveState();
+
+    // PaneHost
+    bool PanelVisible(int panel) const override { return Panels[panel]->isVisibleTo(this); }
+    void SetPanelVisible(int panel, bool visible) override { Panels[panel]->setVisible(visible); }
+    void InstallKeyHook() override { keyRouter_.InstallKeyHook(); }
+    bool IsMinimizedToTray() const override { return MinimizedToTray; }
 
     MainWindowPorts ports_;
     std::filesystem::path programDir_;
@@ -169,6 +190,13 @@ private:
     QDialog* aboutBox_ = nullptr;
     QWidget* timetableWindow_ = nullptr;
     std::vector<QWidget*> closedWithMainWindow_;
+    std::unique_ptr<HotkeyRegistrar> registrar_;
+    std::unique_ptr<HotKeys> hotKeys_;
+    BrowserKeyRouter keyRouter_;
+    std::unique_ptr<GamePanes> panes_;
+    std::array<WebBrowser*, 3> browsers_{};
+    std::array<QWidget*, 3> views_{};
+    ClockClickCounter clockClicks_;
 };
 
 }  // namespace heronfarm

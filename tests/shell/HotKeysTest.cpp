@@ -1,0 +1,103 @@
+#include <map>
+#include <set>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "shell/HotKeys.h"
+
+namespace heronfarm {
+namespace {
+
+class FakeRegistrar final : public HotkeyRegistrar {
+public:
+    bool Register(int id, int virtualKey) override {
+        calls.push_back("+" + std::to_string(id));
+        if (takenElsewhere.count(virtualKey)) return false;
+        held.insert(id);
+        return true;
+    }
+    bool Unregister(int id) override {
+        calls.push_back("-" + std::to_string(id));
+        if (stuck.count(id)) return false;
+        held.erase(id);
+        return true;
+    }
+    std::set<int> takenElsewhere;
+    std::set<int> stuck;
+    std::set<int> held;
+    std::vector<std::string> calls;
+};
+
+TEST(HotKeys, FollowTheWindowsActiveStateAndRetryWhatFailed) {
+    FakeRegistrar registrar;
+    registrar.takenElsewhere = {kVirtualKeyF5};
+    HotKeys keys(registrar);
+    keys.Timer3Timer(true);
+    EXPECT_EQ(registrar.held, (std::set<int>{1, 2, 3, 10}));
+    EXPECT_FALSE(keys.AllRegistered());
+    registrar.calls.clear();
+    keys.Timer3Timer(true);  // only F5 is tried again
+    EXPECT_EQ(registrar.calls, std::vector<std::string>{"+5"});
+
+    registrar.stuck = {2};
+    keys.Timer3Timer(false);
+    EXPECT_EQ(registrar.held, (std::set<int>{2}));
+    registrar.stuck.clear();
+    registrar.calls.clear();
+    keys.Timer3Timer(false);
+    EXPECT_EQ(registrar.calls, std::vector<std::string>{"-2"});
+    EXPECT_TRUE(registrar.held.empty());
+}
+
+TEST(HotKeys, EachIdentifierRunsItsCommand) {
+    FakeRegistrar registrar;
+    HotKeys keys(registrar);
+    std::vector<std::string> ran;
+    keys.SetCommands({[&] { ran.push_back("friends"); }, [&] { ran.push_back("school"); },
+                      [&] { ran.push_back("account"); }, [&] { ran.push_back("refresh"); },
+                      [&] { ran.push_back("relogin"); }});
+    for (int id : {1, 2, 3, 4, 5, 10, 0, 70}) keys.WMHotKey(id);
+    EXPECT_EQ(ran, (std::vector<std::string>{"friends", "school", "account", "refresh", "relogin"}));
+}
+
+TEST(BrowserKeyRouter, KeepsBackKeysFromTheBrowserShortcuts) {
+    struct Case {
+        const char* name;
+        int pane;
+        bool busy;
+        KeyMessage message;
+        KeyRoute route;
+    };
+    const Case cases[] = {
+        {"home page showing", -1, false, {true, RoutedKey::Backspace, false}, KeyRoute::Unhandled},
+        {"busy pane", 0, true, {true, RoutedKey::Other, false}, KeyRoute::PageOnly},
+        {"backspace", 0, false, {true, RoutedKey::Backspace, false}, KeyRoute::PageOnly},
+        {"left", 1, false, {true, RoutedKey::Left, false}, KeyRoute::PageOnly},
+        {"right", 1, false, {true, RoutedKey::Right, false}, KeyRoute::PageOnly},
+        {"ctrl+v", 0, false, {true, RoutedKey::V, true}, KeyRoute::PageOnly},
+        {"v", 0, false, {true, RoutedKey::V, false}, KeyRoute::PageAndBrowser},
+        {"enter", 0, false, {true, RoutedKey::Other, false}, KeyRoute::PageAndBrowser},
+        {"backspace character message", 0, false, {false, RoutedKey::Backspace, false}, KeyRoute::PageAndBrowser},
+    };
+    for (const auto& c : cases) {
+        BrowserKeyRouter router;
+        EXPECT_EQ(router.BrowserKeyHook(c.pane, c.busy, c.message), c.route) << c.name;
+    }
+}
+
+TEST(BrowserKeyRouter, CachesThePageObjectUntilTheNextFarmSwitch) {
+    BrowserKeyRouter router;
+    router.BrowserKeyHook(0, true, {});
+    EXPECT_EQ(router.InPlaceObject, -1);  // not looked up while loading
+    router.BrowserKeyHook(0, false, {});
+    EXPECT_EQ(router.InPlaceObject, 0);
+    router.BrowserKeyHook(1, false, {});
+    EXPECT_EQ(router.InPlaceObject, 0);
+    router.InstallKeyHook();
+    router.BrowserKeyHook(1, false, {});
+    EXPECT_EQ(router.InPlaceObject, 1);
+}
+
+}  // namespace
+}  // namespace heronfarm
