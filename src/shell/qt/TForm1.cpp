@@ -238,6 +238,14 @@ void TForm1::AttachPanes(std::array<WebBrowser*, 3> browsers, std::array<QWidget
     }
     panes_ = std::make_unique<GamePanes>(browsers, static_cast<PaneHost&>(*this), Title, ports_.clock, ports_.dialogs, ports_.desktop);
     GamePanes& panes = *panes_;
+    loginPages_ = std::make_unique<LoginPages>(
+        panes, static_cast<PaneHost&>(*this), Title, ports_.dialogs,
+        [this](const std::string& scrambled) {
+            if (!unscramblePassword) throw AppError("No account store to read the password from");
+            return unscramblePassword(scrambled);
+        },
+        [this](const std::string& hint) { SetTrayHint(Q(hint)); });
+    LoginPages& login = *loginPages_;
 
     connect(Button1, &QToolButton::clicked, this, [&panes] { panes.Button1Click(); });
     connect(Button2, &QToolButton::clicked, this, [&panes] { panes.Button2Click(); });
@@ -254,7 +262,7 @@ void TForm1::AttachPanes(std::array<WebBrowser*, 3> browsers, std::array<QWidget
                                                  [&panes](const std::string& text) { panes.WebBrowser2StatusTextChange(text); })
                                            : [&panes](const std::string& text) { panes.WebBrowser3StatusTextChange(text); };
         browser.onNewWindow = [&panes](bool& cancel) { panes.WebBrowser1NewWindow2(cancel); };
-        browser.onDownloadComplete = [&panes] { panes.NoteDownloadComplete(); };
+        browser.onDownloadComplete = [&login, i] { login.WebBrowser2DownloadComplete(i); };
     }
     hotKeys_->SetCommands({[&panes] { panes.Button1Click(); }, [&panes] { panes.Button2Click(); },
                            [this] {

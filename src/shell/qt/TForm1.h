@@ -22,6 +22,7 @@
 #include "common/InstanceLock.h"
 #include "masking/ClockClickCounter.h"
 #include "panes/GamePanes.h"
+#include "panes/LoginPages.h"
 #include "shell/DataPaths.h"
 #include "shell/HotKeys.h"
 #include "shell/WindowPlacement.h"
@@ -66,6 +67,7 @@ public:
     // Puts the three panes into their panels and wires their commands, events and hotkeys.
     void AttachPanes(std::array<WebBrowser*, 3> browsers, std::array<QWidget*, 3> views);
     GamePanes* Panes() const { return panes_.get(); }
+    LoginPages* Login() const { return loginPages_.get(); }
     HotKeys& HotKeyTable() { return *hotKeys_; }
     BrowserKeyRouter& KeyRouter() { return keyRouter_; }
     // The visible farm pane for key routing: 0 or 1, or -1 when the home page pane shows.
@@ -103,6 +105,8 @@ public:
     void H1Click();
     // Runs the F3 command; the accounts attach it.
     std::function<void()> onNextAccount;
+    // Turns a stored password back into plain text for the login form; the accounts attach it.
+    LoginPages::Unscrambler unscramblePassword;
 
     // Fields other parts of the program read.
     const DataPaths Paths;
@@ -194,6 +198,7 @@ private:
     std::unique_ptr<HotKeys> hotKeys_;
     BrowserKeyRouter keyRouter_;
     std::unique_ptr<GamePanes> panes_;
+    std::unique_ptr<LoginPages> loginPages_;
     std::array<WebBrowser*, 3> browsers_{};
     std::array<QWidget*, 3> views_{};
     ClockClickCounter clockClicks_;

@@ -1,0 +1,150 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "common/Errors.h"
+#include "common/Version.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeDesktop.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeWebBrowser.h"
+#include "panes/LoginPages.h"
+
+namespace heronfarm {
+namespace {
+
+using namespace heronfarm::testing;
+
+class Host final : public PaneHost {
+public:
+    bool PanelVisible(int panel) const override { return visible[panel]; }
+    void SetPanelVisible(int panel, bool shown) override { visible[panel] = shown; }
+    void UpdateTitle(const std::string& nickname, const std::string& farmWord) override {
+        titles.push_back(nickname + "|" + farmWord);
+    }
+    void InstallKeyHook() override {}
+    bool IsMinimizedToTray() const override { return false; }
+    std::array<bool, 3> visible{true, false, false};
+    std::vector<std::string> titles;
+};
+
+class LoginPagesTest : public ::testing::Test {
+protected:
+    LoginPagesTest()
+        : panes({&pane1, &pane2, &pane3}, host, title, clock, dialogs, desktop),
+          pages(panes, host, title, dialogs,
+                [](const std::string& scrambled) {
+                    if (scrambled == "bad") throw ConversionError("'ZZ' is not a valid integer value");
+                    return "pw:" + scrambled;
+                },
+                [this](const std::string& hint) { trayHint = hint; }) {
+        for (auto* pane : {&pane1, &pane2}) pane->presentElements = {"login", "label_switch_normal", "u", "p", "verifycode"};
+    }
+
+    const AddressSet& A() { return panes.Addresses(); }
+
+    std::vector<std::string> log;
+    FakeWebBrowser pane1{"1", log};
+    FakeWebBrowser pane2{"2", log};
+    FakeWebBrowser pane3{"3", log};
+    Host host;
+    FarmTitle title;
+    FakeClock clock;
+    FakeDialogs dialogs;
+    FakeDesktop desktop;
+    GamePanes panes;
+    LoginPages pages;
+    std::string trayHint;
+};
+
+TEST_F(LoginPagesTest, LoginPagesAreWidenedEveryTimeAndSwitchedOncePerLogin) {
+    pane1.location = A().loginUrlFriends;
+    pane1.presentElements = {"login"};  // the switch is not there yet
+    clock.tick = 42;
+    pages.WebBrowser2DownloadComplete(0);
+    EXPECT_EQ(pane1.elements["login"]["style.width"], "380");
+    EXPECT_FALSE(panes.SwitchedToNormalLogin);
+    EXPECT_EQ(panes.LastDownloadTick, 42u);
+    pane1.presentElements.insert("label_switch_normal");
+    pages.WebBrowser2DownloadComplete(0);
+    pages.WebBrowser2DownloadComplete(0);
+    EXPECT_EQ(pane1.elements["label_switch_normal"]["clicks"], "x");
+    EXPECT_TRUE(panes.SwitchedToNormalLogin);
+    // One flag for both panes until the next re-login.
+    pane2.location = A().loginUrlSchool;
+    pages.WebBrowser2DownloadComplete(1);
+    EXPECT_EQ(pane2.elements["label_switch_normal"]["clicks"], "");
+    EXPECT_EQ(pane2.elements["login"]["style.width"], "380");
+    panes.MenuItem3Click();
+    pane1.location = A().loginUrlFriends;
+    pages.WebBrowser2DownloadComplete(0);
+    EXPECT_EQ(pane1.elements["label_switch_normal"]["clicks"], "xx");
+}
+
+TEST_F(LoginPagesTest, TheFriendsGameFillsItsPaneAndOtherPagesAreLeftAlone) {
+    pane1.location = A().gamePageFriends;
+    pane1.presentElements = {"myContent"};
+    pane1.width = 918;
+    pane1.height = 637;
+    pages.WebBrowser2DownloadComplete(0);
+    EXPECT_EQ(pane1.elements["myContent"]["width"], "913");
+    EXPECT_EQ(pane1.elements["myContent"]["height"], "637");
+    pane2.location = A().gameMovieSchool;
+    pane2.presentElements = {"myContent"};
+    pages.WebBrowser2DownloadComplete(1);
+    pane3.location = A().friendsHomePage;
+    pages.WebBrowser2DownloadComplete(2);
+    EXPECT_TRUE(pane2.elements.empty());
+    EXPECT_TRUE(pane3.elements.empty());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(LoginPagesTest, FillPutsNumberAndPasswordInAndNamesTheAccount) {
+    pane1.location = A().loginUrlFriends;
+    title.FarmLabel = "好友";
+    pages.FillLoginForm({"小禾", "886", "A1B2"});
+    EXPECT_EQ(pane1.elements["u"]["value"], "886");
+    EXPECT_EQ(pane1.elements["p"]["value"], "pw:A1B2");
+    EXPECT_EQ(pane1.focused, "verifycode");
+    EXPECT_EQ(title.CurrentNickname, "小禾");
+    EXPECT_EQ(host.titles.back(), "小禾|好友");
+    EXPECT_EQ(trayHint, VersionedTrayHint() + "\r\n[小禾(886)]");
+}
+
+TEST_F(LoginPagesTest, FillWithTheHomePageShowingUsesTheSchoolPane) {
+    host.visible = {false, false, true};
+    pane2.location = A().loginUrlSchool;
+    pages.FillLoginForm({"小禾", "886", "A1B2"});
+    EXPECT_EQ(pane2.elements["u"]["value"], "886");
+}
+
+TEST_F(LoginPagesTest, FillRefusesGamesAndOtherPages) {
+    pane1.location = A().gamePageFriends;
+    pages.FillLoginForm({"小禾", "886", "A1B2"});
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, kGameShowingText);
+    EXPECT_EQ(dialogs.shown[0].buttons, DialogButtons::Ok);
+    EXPECT_TRUE(pane1.elements.empty());
+
+    pane1.location = "about:blank";
+    dialogs.answers = {DialogAnswer::Yes};
+    pages.FillLoginForm({"小禾", "886", "A1B2"});
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text, kNoLoginPageText);
+    EXPECT_EQ(pane1.location, A().loginUrlFriends);
+}
+
+TEST_F(LoginPagesTest, ADamagedPasswordLeavesTheNumberAndNamesNoAccount) {
+    pane1.location = A().loginUrlFriends;
+    title.FarmLabel = "好友";
+    pages.FillLoginForm({"小禾", "886", "bad"});
+    EXPECT_EQ(pane1.elements["u"]["value"], "886");
+    EXPECT_EQ(pane1.elements["p"].count("value"), 0u);
+    EXPECT_EQ(host.titles.back(), "|好友");
+    EXPECT_EQ(title.CurrentNickname, "");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, kNoLoginPageText);
+    EXPECT_EQ(pane1.location, A().loginUrlFriends);  // No: nothing reloaded
+}
+
+}  // namespace
+}  // namespace heronfarm
