@@ -95,5 +95,25 @@ TEST_F(WebEnginePaneTest, NewWindowsNeverOpenAndThePageGoesOn) {
     EXPECT_EQ(pane->LocationURL(), "file://" + (dir / "login.html").string());
 }
 
+TEST_F(WebEnginePaneTest, AHiddenEmptyPaneGivesUpItsRendererAndComesBackOnTheNextPage) {
+    Open("file://" + (dir / "login.html").string());
+    Open("about:blank");
+    EXPECT_EQ(pane->Page()->lifecycleState(), QWebEnginePage::LifecycleState::Discarded);
+    EXPECT_EQ(pane->LocationURL(), "about:blank");
+    Open("file://" + (dir / "login.html").string());
+    EXPECT_EQ(pane->Page()->lifecycleState(), QWebEnginePage::LifecycleState::Active);
+    pane->SetNamedInputValue("u", "1");
+}
+
+TEST_F(WebEnginePaneTest, TheGamePaneNeverGoesBack) {
+    std::ofstream(dir / "second.html") << "<html><body>second</body></html>";
+    Open("file://" + (dir / "login.html").string());
+    Open("file://" + (dir / "second.html").string());
+    pane->View()->page()->triggerAction(QWebEnginePage::Back);
+    Script("history.back(); 1");
+    QTest::qWait(500);
+    EXPECT_EQ(pane->LocationURL(), "file://" + (dir / "second.html").string());
+}
+
 }  // namespace
 }  // namespace heronfarm

@@ -12,7 +12,9 @@ namespace heronfarm {
 
 GamePage::GamePage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
 
-bool GamePage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+bool GamePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    // A game pane never goes back or forward (Alt+Left, the mouse's back button, history.back()).
+    if (type == NavigationTypeBackForward) return false;
     if (isMainFrame) emit mainFrameNavigationRequested(url);
     return true;
 }
@@ -51,6 +53,7 @@ QtWebBrowser::QtWebBrowser(QWebEngineProfile* profile, QWidget* parent)
         busy_ = false;
         EmitStatusText(QString());
         if (onDownloadComplete) onDownloadComplete();
+        ReleaseRendererIfIdle();
     }, Qt::QueuedConnection);
 }
 
@@ -63,7 +66,18 @@ void QtWebBrowser::Navigate(const std::string& address) {
     if (!url.isValid()) throw BrowserError("Cannot open the address \"" + address + "\"");
     navigatedText_ = address;
     navigatedUrl_ = url;
+    if (page_->lifecycleState() != QWebEnginePage::LifecycleState::Active) {
+        page_->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+    }
     view_->setUrl(url);
+}
+
+void QtWebBrowser::ReleaseRendererIfIdle() {
+    // A hidden pane showing the empty page needs no renderer process of its own.
+    if (view_->isVisible() || page_->url() != QUrl(QStringLiteral("about:blank"))) return;
+    if (page_->lifecycleState() == QWebEnginePage::LifecycleState::Active) {
+        page_->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+    }
 }
 
 void QtWebBrowser::Stop() { page_->triggerAction(QWebEnginePage::Stop); }
@@ -85,8 +99,11 @@ int QtWebBrowser::Height() const { return view_->height(); }
 void QtWebBrowser::RunOnElement(const QString& lookup, const std::string& what, const QString& body) {
     const QString script = QStringLiteral(
                                "(function(){if(!document||!document.documentElement)return 'document';"
-                               "var e=%1;if(!e)return 'element';%2;return '';})()")
+                               "var e=%1;if(!e)return 'element';%2;return 'ok';})()")
                                .arg(lookup, body);
+    if (page_->lifecycleState() != QWebEnginePage::LifecycleState::Active) {
+        throw DocumentError("The page has no document to find \"" + what + "\" in");
+    }
     struct Outcome {
         bool done = false;
         QString error = QStringLiteral("document");
@@ -102,10 +119,11 @@ void QtWebBrowser::RunOnElement(const QString& lookup, const std::string& what, 
         QTimer::singleShot(5000, &outcome->loop, &QEventLoop::quit);
         outcome->loop.exec();
     }
-    if (!outcome->done || outcome->error == QLatin1String("document")) {
-        throw DocumentError("The page has no document to find \"" + what + "\" in");
+    if (outcome->done && outcome->error == QLatin1String("ok")) return;
+    if (outcome->done && outcome->error == QLatin1String("element")) {
+        throw DocumentError("The page has no element \"" + what + "\"");
     }
-    if (!outcome->error.isEmpty()) throw DocumentError("The page has no element \"" + what + "\"");
+    throw DocumentError("The page has no document to find \"" + what + "\" in");
 }
 
 namespace {

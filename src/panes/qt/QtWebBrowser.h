@@ -36,6 +36,7 @@ public:
     QtWebBrowser(QWebEngineProfile* profile, QWidget* parent);
 
     QWebEngineView* View() const { return view_; }
+    QWebEnginePage* Page() const { return page_; }
 
     void Navigate(const std::string& address) override;
     void Stop() override;
@@ -58,6 +59,7 @@ private:
     // the document or the element is missing.
     void RunOnElement(const QString& lookup, const std::string& what, const QString& body);
     void EmitStatusText(const QString& text);
+    void ReleaseRendererIfIdle();
 
     QWebEngineView* view_;
     GamePage* page_;
