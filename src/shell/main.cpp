@@ -13,6 +13,9 @@
 #include "common/InstanceLock.h"
 #include "common/qt/QtDesktop.h"
 #include "about/qt/ProgramIcon.h"
+#include "accounts/PasswordScrambler.h"
+#include "accounts/qt/QtAccountMenu.h"
+#include "accounts/qt/TForm3.h"
 #include "about/qt/TAboutBox.h"
 #include "common/qt/QtDialogs.h"
 #include "panes/qt/QtWebBrowser.h"
@@ -57,12 +60,14 @@ int main(int argc, char** argv) {
     // The windows in their order of creation; all but the main window stay hidden until a command shows them.
     auto form1 = std::make_unique<TForm1>(MainWindowPorts{clock, dialogs, desktop, instanceLock}, dataDir, programDir);
     dialogs.SetParent(form1.get());
+    auto* accountMenu = new QtAccountMenu(form1->Paths.userCfg, clock, dialogs, form1->Button3, form1->PopupMenu1,
+                                          ProcessPasswordKey(), form1.get());
+    accountMenu->LoadAccountMenu();
     auto* aboutBox = new TAboutBox(desktop, [&form1](const QString& hint) { form1->SetTrayHint(hint); }, form1.get());
-    QDialog* form3 = CreateWindowShell("设置", form1.get());
+    auto* form3 = new TForm3(*accountMenu, dialogs, form1.get());
     QDialog* form4 = CreateWindowShell("报时设置", form1.get());
     QDialog* form5 = CreateWindowShell("", form1.get());
     auto* form6 = new TForm6(clock, dialogs, form1.get());
-    (void)form3;
 
     QWebEngineProfile* profile = CreateGameProfile(QString::fromStdString((dataDir / "WebProfile").string()), &app);
     std::array<WebBrowser*, 3> browsers{};
@@ -73,6 +78,16 @@ int main(int argc, char** argv) {
         views[i] = pane->View();
     }
     form1->AttachPanes(browsers, views);
+
+    form1->unscramblePassword = [accountMenu](const std::string& scrambled) {
+        return UnscramblePassword(scrambled, accountMenu->Model().Key());
+    };
+    accountMenu->SetFillHook([&form1](const TUserMenu& entry) {
+        form1->Login()->FillLoginForm({entry.Nickname, entry.Number, entry.ScrambledPassword});
+    });
+    QObject::connect(form1->Button3, &QToolButton::clicked, accountMenu, [accountMenu] { accountMenu->Button3Click(); });
+    QObject::connect(form1->LumoA1, &QAction::triggered, accountMenu, [accountMenu] { accountMenu->LumoA1Click(); });
+    form1->onNextAccount = [accountMenu] { accountMenu->FillNextAccount(); };
     form1->SetAboutBox(aboutBox);
     form1->SetTimetableWindow(form6);
     form1->SetClosedWithMainWindow({form5, form4});

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "accounts/PasswordScrambler.h"
+
+namespace heronfarm {
+
+// One line of User.cfg: nickname, tab, number, tab, scrambled password (UTF-8 in memory).
+struct AccountRecord {
+    std::string Nickname;
+    std::string Number;
+    std::string ScrambledPassword;
+    bool operator==(const AccountRecord&) const = default;
+};
+
+struct AccountFileContent {
+    // Lines with at least three fields, in file order; fields after the third are dropped.
+    std::vector<AccountRecord> accounts;
+    // Non-empty lines with fewer than three fields, as raw bytes: no reader shows them, but a
+    // rewrite keeps them so a hand-edited line is never lost.
+    std::vector<std::string> otherLines;
+};
+
+// The sample account written when the account manager first opens without a file.
+inline constexpr const char* kSampleNickname = "小禾";
+inline constexpr const char* kSampleNumber = "200900809";
+inline constexpr const char* kSamplePassword = "580297";
+
+// Reads the GBK account file. Nothing when there is no file; FileError when it cannot be read.
+std::optional<AccountFileContent> ReadAccountFile(const std::filesystem::path& path);
+
+// Cuts GBK file bytes into accounts and other lines.
+AccountFileContent ParseAccountFile(std::string_view bytes);
+
+// Replaces the file atomically, owner-only: the accounts in order, then `otherLines`.
+// Throws EncodingError naming the account (never its password) when GBK cannot hold a field,
+// FileError when the file cannot be written; the old file is untouched then.
+void WriteAccountFile(const std::filesystem::path& path, const std::vector<AccountRecord>& accounts,
+                      const std::vector<std::string>& otherLines = {});
+
+// Writes the one-line sample file when nothing exists at `path`; true when it wrote it.
+bool WriteSampleAccountFile(const std::filesystem::path& path, const PasswordKey& key);
+
+}  // namespace heronfarm

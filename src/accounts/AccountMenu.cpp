@@ -1,0 +1,63 @@
+#include "accounts/AccountMenu.h"
+
+#include <chrono>
+
+#include "accounts/AccountFile.h"
+
+namespace heronfarm {
+
+const char* const kEmptyAccountsMessage =
+    "预置账号为空，请先进设置预置账号。\r\n单击 [是] 立即设置账号，单击 [否] 取消此次操作。";
+
+std::string AccountAccelText(int position) {
+    if (position >= 0 && position <= 8) return "(&" + std::to_string(position + 1) + ")";
+    if (position == 9) return "(&0)";
+    if (position >= 10 && position <= 35)
+        return std::string("(&") + char('A' + position - 10) + ")";
+    return "";
+}
+
+std::string AccountMenuCaption(int position, const std::string& nickname) {
+    const char* gap = position <= 8 ? ")    " : ")  ";
+    return std::to_string(position + 1) + gap + nickname + " " + AccountAccelText(position);
+}
+
+std::optional<std::vector<TUserMenu>> LoadAccountMenu(const std::filesystem::path& path) {
+    const auto content = ReadAccountFile(path);
+    if (!content) return std::nullopt;
+    std::vector<TUserMenu> entries;
+    entries.reserve(content->accounts.size());
+    for (const auto& account : content->accounts) {
+        const int i = static_cast<int>(entries.size());
+        entries.push_back({i, account.Nickname, account.Number, account.ScrambledPassword,
+                           AccountMenuCaption(i, account.Nickname)});
+    }
+    return entries;
+}
+
+AccountMenu::AccountMenu(std::filesystem::path userCfgPath, Clock& clock, PasswordKey key)
+    : userCfgPath_(std::move(userCfgPath)), clock_(clock), key_(key) {}
+
+bool AccountMenu::LoadAccountMenu() {
+    auto entries = heronfarm::LoadAccountMenu(userCfgPath_);
+    if (!entries) return false;
+    userMenus_ = std::move(*entries);
+    if (reloadListener_) reloadListener_();
+    return true;
+}
+
+void AccountMenu::EnsureAccountFile() {
+    if (!WriteSampleAccountFile(userCfgPath_, key_)) return;
+    clock_.Sleep(std::chrono::milliseconds(200));
+    LoadAccountMenu();
+}
+
+void AccountMenu::FillNextAccount(const std::function<void(int position)>& click) {
+    const auto n = static_cast<std::int32_t>(userMenus_.size());
+    if (n == 0) return;
+    if (accountIndex_ + 1 > n - 1) accountIndex_ = -1;
+    click(accountIndex_ + 1);
+    ++accountIndex_;
+}
+
+}  // namespace heronfarm

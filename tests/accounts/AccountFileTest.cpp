@@ -1,0 +1,106 @@
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "accounts/AccountFile.h"
+#include "common/Errors.h"
+#include "common/TextFile.h"
+#include "fakes/TempDir.h"
+
+namespace heronfarm {
+namespace {
+
+using testing::TempDir;
+
+std::string Slurp(const std::filesystem::path& path) { return ReadWholeFile(path).value(); }
+
+void Spill(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+unsigned Mode(const std::filesystem::path& path) {
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0);
+    return info.st_mode & 0777;
+}
+
+const std::filesystem::path kFixture = std::filesystem::path(ACCOUNTS_FIXTURES) / "User.cfg";
+
+TEST(AccountFile, GbkFixtureReadsAndWritesBackByteForByte) {
+    const auto content = ReadAccountFile(kFixture);
+    ASSERT_TRUE(content.has_value());
+    const std::vector<AccountRecord> expected = {
+        {"小禾", "200900809", "F7ED316A40F6"},
+        {"青岚客", " 12345", "6DAC450E99"},
+        {"", "886", "5FE5B3"},
+    };
+    EXPECT_EQ(content->accounts, expected);
+    EXPECT_TRUE(content->otherLines.empty());
+
+    TempDir dir;
+    WriteAccountFile(dir / "User.cfg", content->accounts, content->otherLines);
+    EXPECT_EQ(Slurp(dir / "User.cfg"), Slurp(kFixture));
+    EXPECT_EQ(Mode(dir / "User.cfg"), 0600u);
+}
+
+TEST(AccountFile, ReaderKeepsThreeFieldsAndSetsShortLinesAside) {
+    const auto content = ParseAccountFile(
+        "a\t1\tAA\textra\tmore\n"
+        "\n"
+        "only-nickname\r"
+        "b\t2\r\n"
+        "c\t3\t\r\n"
+        "\xD0\xA1\t4\tBB");
+    const std::vector<AccountRecord> accounts = {{"a", "1", "AA"}, {"小", "4", "BB"}};
+    EXPECT_EQ(content.accounts, accounts);
+    // Kept as they were read, so a rewrite loses nothing.
+    const std::vector<std::string> other = {"only-nickname", "b\t2", "c\t3\t"};
+    EXPECT_EQ(content.otherLines, other);
+
+    TempDir dir;
+    WriteAccountFile(dir / "User.cfg", content.accounts, content.otherLines);
+    EXPECT_EQ(Slurp(dir / "User.cfg"),
+              "a\t1\tAA\r\n\xD0\xA1\t4\tBB\r\nonly-nickname\r\nb\t2\r\nc\t3\t\r\n");
+}
+
+TEST(AccountFile, EmptyTableWritesAnEmptyFileAndNoFileReadsAsNothing) {
+    TempDir dir;
+    EXPECT_FALSE(ReadAccountFile(dir / "User.cfg").has_value());
+    WriteAccountFile(dir / "User.cfg", {});
+    EXPECT_EQ(Slurp(dir / "User.cfg"), "");
+    const auto content = ReadAccountFile(dir / "User.cfg");
+    ASSERT_TRUE(content.has_value());
+    EXPECT_TRUE(content->accounts.empty());
+}
+
+TEST(AccountFile, UnsavableNicknameLeavesTheOldFileAndHidesThePassword) {
+    TempDir dir;
+    Spill(dir / "User.cfg", "old\r\n");
+    try {
+        WriteAccountFile(dir / "User.cfg", {{"ok", "1", "AB"}, {"🌱", "2", "C0FFEE"}});
+        FAIL() << "no error";
+    } catch (const EncodingError& error) {
+        EXPECT_NE(std::string(error.what()).find("[2]"), std::string::npos);
+        EXPECT_EQ(std::string(error.what()).find("C0FFEE"), std::string::npos);
+    }
+    EXPECT_EQ(Slurp(dir / "User.cfg"), "old\r\n");
+}
+
+TEST(SampleAccountFile, WrittenOnlyWhenNothingIsThere) {
+    TempDir dir;
+    EXPECT_TRUE(WriteSampleAccountFile(dir / "User.cfg", DefaultPasswordKey()));
+    EXPECT_EQ(Slurp(dir / "User.cfg"), "\xD0\xA1\xBA\xCC\t200900809\tF7ED316A40F6\r\n");
+    EXPECT_EQ(Mode(dir / "User.cfg"), 0600u);
+
+    Spill(dir / "Empty.cfg", "");
+    EXPECT_FALSE(WriteSampleAccountFile(dir / "Empty.cfg", DefaultPasswordKey()));
+    EXPECT_EQ(Slurp(dir / "Empty.cfg"), "");
+
+    EXPECT_THROW(WriteSampleAccountFile(dir / "missing" / "User.cfg", DefaultPasswordKey()),
+                 FileError);
+}
+
+}  // namespace
+}  // namespace heronfarm

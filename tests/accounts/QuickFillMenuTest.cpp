@@ -1,0 +1,134 @@
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "accounts/qt/QtAccountMenu.h"
+#include "accounts/qt/TForm3.h"
+#include "common/Errors.h"
+#include "common/TextFile.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/TempDir.h"
+
+namespace heronfarm {
+namespace {
+
+using testing::FakeClock;
+using testing::FakeDialogs;
+using testing::TempDir;
+
+void Spill(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class QuickFillMenuTest : public ::testing::Test {
+  protected:
+    TempDir dir;
+    FakeClock clock;
+    FakeDialogs dialogs;
+    QWidget window;
+    QPushButton* button3 = new QPushButton("填表 F3", &window);
+    QMenu* popupMenu1 = new QMenu(&window);
+    QtAccountMenu menu{dir / "User.cfg", clock, dialogs, button3, popupMenu1, DefaultPasswordKey()};
+    TForm3 form{menu, dialogs, &window};
+    std::vector<std::string> filled;
+
+    void SetUp() override {
+        window.setGeometry(100, 100, 400, 300);
+        button3->setGeometry(217, 4, 80, 25);
+        window.show();
+        menu.SetFillHook([this](const TUserMenu& entry) { filled.push_back(entry.Number); });
+    }
+
+    void Load(const std::string& bytes) {
+        Spill(dir / "User.cfg", bytes);
+        ASSERT_TRUE(menu.LoadAccountMenu());
+    }
+};
+
+const std::string kThreeAccounts = "\xD0\xA1\xBA\xCC\t1\tAB\r\nb\t2\tCD\r\nc\t3\tEF\r\n";
+
+TEST_F(QuickFillMenuTest, ButtonPopsTheMenuUnderItAndTheDigitChoosesAnAccount) {
+    Load(kThreeAccounts);
+    ASSERT_EQ(menu.PopupMenu1(), popupMenu1);
+    ASSERT_EQ(menu.PopupMenu1()->actions().size(), 3);
+    EXPECT_EQ(menu.PopupMenu1()->actions()[0]->text(), "1)    小禾 (&1)");
+    menu.Button3Click();
+    ASSERT_TRUE(menu.PopupMenu1()->isVisible());
+    EXPECT_EQ(menu.PopupMenu1()->pos(), button3->mapToGlobal(QPoint(0, 25)));
+    QTest::keyClick(menu.PopupMenu1(), Qt::Key_2);
+    EXPECT_FALSE(menu.PopupMenu1()->isVisible());
+    EXPECT_EQ(filled, std::vector<std::string>{"2"});
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(QuickFillMenuTest, F3StepsThroughTheAccountsAndSurvivesAShorterReload) {
+    menu.FillNextAccount();
+    EXPECT_TRUE(filled.empty());
+    Load(kThreeAccounts);
+    for (int press = 0; press < 4; ++press) menu.FillNextAccount();
+    EXPECT_EQ(filled, (std::vector<std::string>{"1", "2", "3", "1"}));
+    Load("c\t3\tEF\r\n");
+    menu.FillNextAccount();
+    EXPECT_EQ(filled.back(), "3");
+}
+
+TEST_F(QuickFillMenuTest, EmptyMenuOffersTheAccountManager) {
+    menu.Button3Click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(
+        dialogs.shown[0].text,
+        "预置账号为空，请先进设置预置账号。\r\n单击 [是] 立即设置账号，单击 [否] 取消此次操作。");
+    EXPECT_EQ(dialogs.shown[0].caption, "提示");
+    EXPECT_EQ(dialogs.shown[0].icon, DialogIcon::Error);
+    EXPECT_EQ(dialogs.shown[0].buttons, DialogButtons::YesNo);
+    EXPECT_FALSE(std::filesystem::exists(dir / "User.cfg"));
+
+    // Yes: the sample is written and loaded, then the manager opens showing it.
+    dialogs.answers = {DialogAnswer::Yes};
+    int rowsShown = -1;
+    QTimer::singleShot(0, &form, [&] {
+        rowsShown = form.UserInfo.Count();
+        form.BitBtn4->click();
+    });
+    menu.Button3Click();
+    EXPECT_EQ(rowsShown, 1);
+    EXPECT_EQ(clock.sleeps.size(), 1u);
+    ASSERT_EQ(menu.UserMenus().size(), 1u);
+    EXPECT_EQ(menu.UserMenus()[0].Nickname, "小禾");
+    EXPECT_EQ(menu.PopupMenu1()->actions().size(), 1);
+}
+
+TEST_F(QuickFillMenuTest, FailedSampleWriteShowsTheErrorAndOpensNothing) {
+    QtAccountMenu broken{dir / "missing" / "User.cfg", clock, dialogs, button3, nullptr,
+                         DefaultPasswordKey()};
+    TForm3 brokenForm{broken, dialogs, &window};
+    broken.LumoA1Click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].caption, "LumoFarm");
+    EXPECT_EQ(dialogs.shown[0].icon, DialogIcon::Error);
+    EXPECT_FALSE(brokenForm.isVisible());
+    EXPECT_TRUE(clock.sleeps.empty());
+}
+
+TEST_F(QuickFillMenuTest, FillErrorsAreShownAndAReloadDuringAFillIsSafe) {
+    Load(kThreeAccounts);
+    menu.SetFillHook([this](const TUserMenu& entry) {
+        Spill(dir / "User.cfg", "only\t9\tAB\r\n");
+        menu.LoadAccountMenu();
+        throw AppError("fill failed for " + entry.Number);
+    });
+    menu.FillNextAccount();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "fill failed for 1");
+    EXPECT_EQ(menu.PopupMenu1()->actions().size(), 1);
+    QApplication::processEvents();  // the replaced items go now
+    EXPECT_EQ(menu.MenuItems().size(), 1u);
+}
+
+}  // namespace
+}  // namespace heronfarm
