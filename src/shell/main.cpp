@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
                                           ProcessPasswordKey(), form1.get());
     accountMenu->LoadAccountMenu();
     auto* aboutBox = new TAboutBox(desktop, [&form1](const QString& hint) { form1->SetTrayHint(hint); }, form1.get());
-    auto* form3 = new TForm3(*accountMenu, dialogs, form1.get());
+    new TForm3(*accountMenu, dialogs, form1.get());  // the account manager registers itself with the menu
     QDialog* form4 = CreateWindowShell("报时设置", form1.get());
     QDialog* form5 = CreateWindowShell("", form1.get());
     auto* form6 = new TForm6(clock, dialogs, form1.get());
