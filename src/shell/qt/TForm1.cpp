@@ -62,7 +62,7 @@ TForm1::TForm1(MainWindowPorts ports, const std::filesystem::path& dataDir, cons
 TForm1::~TForm1() = default;
 
 void TForm1::BuildControls() {
-    struct ButtonSpec {
+    struct ButtonDesign {
         QToolButton** button;
         const char* name;
         int left;
@@ -71,7 +71,7 @@ void TForm1::BuildControls() {
         const char* hint;
         ButtonPicture picture;
     };
-    const ButtonSpec specs[] = {
+    const ButtonDesign designs[] = {
         {&Button1, "Button1", 4, 75, "好友 F1", "切换到Lumo空间农场", ButtonPicture::Friends},
         {&Button2, "Button2", 79, 75, "校友 F2", "切换到校友农场", ButtonPicture::School},
         {&BtnLogin, "BtnLogin", 160, 57, "登录", "刷新农场/登录农场/切换账号", ButtonPicture::Login},
@@ -79,17 +79,17 @@ void TForm1::BuildControls() {
         {&SpeedButton2, "SpeedButton2", 304, 57, "设置", "账号管理、报时设置", ButtonPicture::Settings},
         {&SpeedButton1, "SpeedButton1", 361, 57, "关于", "", ButtonPicture::About},
     };
-    for (const auto& spec : specs) {
+    for (const auto& design : designs) {
         auto* button = new QToolButton(this);
-        button->setObjectName(QString::fromLatin1(spec.name));
-        button->setText(QString::fromUtf8(spec.caption));
-        button->setToolTip(QString::fromUtf8(spec.hint));
-        button->setIcon(ButtonIcon(spec.picture));
+        button->setObjectName(QString::fromLatin1(design.name));
+        button->setText(QString::fromUtf8(design.caption));
+        button->setToolTip(QString::fromUtf8(design.hint));
+        button->setIcon(ButtonIcon(design.picture));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setGeometry(spec.left, kButtonRowTop, spec.width, 25);
-        *spec.button = button;
+        button->setGeometry(design.left, kButtonRowTop, design.width, 25);
+        *design.button = button;
     }
     connect(BtnLogin, &QToolButton::clicked, this, [this] { BtnLoginClick(); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });

@@ -1,0 +1,292 @@
+#include "localservice/LumoSite.h"
+
+#include <algorithm>
+#include <random>
+
+#include "localservice/Captcha.h"
+#include "localservice/Pages.h"
+
+namespace heronfarm {
+namespace {
+
+constexpr std::string_view kLoginPath = "/cgi-bin/login";
+constexpr std::string_view kCaptchaPath = "/cgi-bin/getimage";
+constexpr std::size_t kMaxNumberLength = 64;
+
+std::string Site(const char* host, std::string_view path = "/") {
+    return "http://" + std::string(host) + std::string(path);
+}
+
+std::string PortalAddress() { return Site(LumoHosts::kPortalHost); }
+
+HttpResponse NotFound() { return HttpResponse::Html(404, ErrorPage(404, "找不到你要的页面。")); }
+
+HttpResponse Content(std::string type, std::string body, bool cacheable) {
+    HttpResponse response;
+    response.contentType = std::move(type);
+    response.body = std::move(body);
+    if (cacheable) response.headers.emplace_back("Cache-Control", "max-age=3600");
+    return response;
+}
+
+// Oldest entry out when a table is full, so a flood of requests cannot grow memory.
+template <typename Map>
+void MakeRoom(Map& map, std::size_t limit) {
+    while (map.size() >= limit) {
+        map.erase(std::min_element(map.begin(), map.end(), [](const auto& a, const auto& b) {
+            return a.second.serial < b.second.serial;
+        }));
+    }
+}
+
+bool HasControlCharacters(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+}
+
+}  // namespace
+
+struct LumoSite::Context {
+    const HttpRequest& request;
+    TargetParts target;
+    ParamList cookies;
+    HttpResponse extra;  // headers gathered before the page is chosen
+};
+
+LumoSite::LumoSite(LumoSiteOptions options)
+    : options_(std::move(options)), addresses_(AddressSet::Build()) {
+    if (!options_.random) {
+        options_.random = [engine = std::mt19937_64(std::random_device{}())]() mutable {
+            return engine();
+        };
+    }
+}
+
+HttpResponse LumoSite::Handle(const HttpRequest& request) {
+    Context context{request, SplitTarget(request.target), {}, {}};
+    for (const auto& [name, value] : request.headers) {
+        if (name != "cookie") continue;
+        const ParamList some = ParseCookies(value);
+        context.cookies.insert(context.cookies.end(), some.begin(), some.end());
+    }
+
+    HttpResponse response;
+    const bool post = request.method == "POST";
+    if (request.method != "GET" && request.method != "HEAD" && !post) {
+        response = HttpResponse::Html(405, ErrorPage(405, "不支持这种请求。"));
+        response.headers.emplace_back("Allow", "GET, HEAD, POST");
+        return response;
+    }
+    const std::string host = HostOfHeader(request.Header("host").value_or(""));
+    const bool known = std::any_of(std::begin(LumoHosts::kAll), std::end(LumoHosts::kAll),
+                                   [&](const char* h) { return host == h; });
+    if (!known) {
+        response = HttpResponse::Html(404, ErrorPage(404, "没有这个站点。"));
+    } else if (post && !(host == LumoHosts::kLoginHost && context.target.path == kLoginPath)) {
+        response = HttpResponse::Html(405, ErrorPage(405, "不支持这种请求。"));
+        response.headers.emplace_back("Allow", "GET, HEAD");
+    } else if (context.target.path == "/favicon.ico") {
+        response = Content("image/svg+xml", FaviconSvg(), true);
+    } else if (host == LumoHosts::kLoginHost) {
+        response = LoginHost(context);
+    } else if (host == LumoHosts::kStaticHost) {
+        response = StaticHost(context);
+    } else {
+        response = OtherHosts(context);
+    }
+    if (std::none_of(response.headers.begin(), response.headers.end(),
+                     [](const auto& h) { return h.first == "Cache-Control"; })) {
+        // Pages depend on the login cookie, so the browser must ask every time.
+        response.headers.emplace_back("Cache-Control", "no-store");
+    }
+    response.headers.insert(response.headers.end(), context.extra.headers.begin(),
+                            context.extra.headers.end());
+    return response;
+}
+
+HttpResponse LumoSite::LoginHost(Context& context) {
+    const std::string& path = context.target.path;
+    if (path == kCaptchaPath) {
+        const std::string code = sessions_[SessionOf(context)].code;
+        HttpResponse response = Content("image/svg+xml", CaptchaSvg(code), false);
+        return response;
+    }
+    if (path != kLoginPath) return NotFound();
+    if (context.request.method == "POST") return LoginPost(context);
+    return LoginForm(context, SessionOf(context), {}, {});
+}
+
+HttpResponse LumoSite::LoginForm(Context& context, const std::string& sessionId,
+                                 std::string message, std::string number) {
+    const ParamList query = ParseForm(context.target.query);
+    const std::string appid = FindParam(query, "appid").value_or("");
+    LoginPageModel model;
+    model.farmName = appid == "15000101"   ? "好友农场"
+                     : appid == "15000102" ? "校友农场"
+                                           : "Lumo 社区";
+    model.formAction = context.request.target;
+    if (const auto css = FindParam(query, "css")) {
+        const auto address = ParseWebAddress(*css);
+        if (address && IsHostUnder(address->host, LumoHosts::kParentDomain))
+            model.styleSheet = *css;
+    }
+    model.captchaSrc = std::string(kCaptchaPath) + "?aid=" + PercentEncode(appid) +
+                       "&r=" + std::to_string(sessions_[sessionId].serial);
+    model.showNormalLogin = !message.empty();
+    model.message = std::move(message);
+    model.number = std::move(number);
+    return HttpResponse::Html(200, LoginPage(model));
+}
+
+HttpResponse LumoSite::LoginPost(Context& context) {
+    const ParamList form = ParseForm(context.request.body);
+    const std::string number = FindParam(form, "u").value_or("");
+    const std::string password = FindParam(form, "p").value_or("");
+    const std::string typed = FindParam(form, "verifycode").value_or("");
+
+    const auto cookie = FindParam(context.cookies, kSessionCookie);
+    const bool knownSession = cookie && sessions_.count(*cookie) != 0;
+    const std::string sessionId = SessionOf(context);
+    const std::string keptNumber =
+        number.size() <= kMaxNumberLength && !HasControlCharacters(number) ? number : "";
+
+    if (number.empty() || password.empty()) {
+        return LoginForm(context, sessionId, "请输入号码和密码。", keptNumber);
+    }
+    if (keptNumber.empty()) return LoginForm(context, sessionId, "号码格式不正确。", {});
+    if (!knownSession) return LoginForm(context, sessionId, "验证码已过期，请重新输入。", number);
+    if (typed.empty()) return LoginForm(context, sessionId, "请输入验证码。", number);
+    Session& session = sessions_[sessionId];
+    if (!CaptchaMatches(session.code, typed)) {
+        return LoginForm(context, sessionId, "验证码不正确，请重新输入。", number);
+    }
+
+    session.code = NewCode();  // a used code is never good twice
+    MakeRoom(logins_, kMaxLogins);
+    const std::string token = NewToken();
+    logins_[token] = Login{number, ++serial_};
+
+    // Only addresses of the service itself are followed, so the page is no open redirect.
+    std::string next = Site(LumoHosts::kFriendsHomeHost);
+    if (const auto target = FindParam(ParseForm(context.target.query), "s_url")) {
+        const auto address = ParseWebAddress(*target);
+        if (address && IsHostUnder(address->host, LumoHosts::kParentDomain)) {
+            next = address->scheme + "://" + address->host + address->rest;
+        }
+    }
+    HttpResponse response = HttpResponse::Redirect(next);
+    response.headers.emplace_back("Set-Cookie", std::string(kLoginCookie) + "=" + token +
+                                                    "; Domain=" + LumoHosts::kParentDomain +
+                                                    "; Path=/; HttpOnly; SameSite=Lax");
+    return response;
+}
+
+HttpResponse LumoSite::StaticHost(Context& context) {
+    const std::string& path = context.target.path;
+    if (path == "/dorvane_v5/izone/css/login_iframe.css") {
+        return Content("text/css; charset=utf-8", LoginFrameStyleSheet(), true);
+    }
+    if (path == "/dorvane/v5/loginsucc.html") {
+        const auto number = LoggedInNumber(context);
+        if (!number) return HttpResponse::Redirect(PortalAddress());
+        return HttpResponse::Html(
+            200, LoginSuccessPage(Site(LumoHosts::kFriendsUserHost, "/" + PercentEncode(*number))));
+    }
+    if (path == "/dorvane/third/sunacre/sunacre.swf") {
+        if (!LoggedInNumber(context)) return HttpResponse::Redirect(PortalAddress());
+        return HttpResponse::Html(200, MoviePage(FarmScene::kOldSchool));
+    }
+    return NotFound();
+}
+
+HttpResponse LumoSite::OtherHosts(Context& context) {
+    const std::string host = HostOfHeader(context.request.Header("host").value_or(""));
+    const std::string& path = context.target.path;
+    if (host == LumoHosts::kFriendsFarmHost && path == "/") {
+        if (!LoggedInNumber(context)) return HttpResponse::Redirect(PortalAddress());
+        const bool onlyFlash =
+            FindParam(ParseForm(context.target.query), "tpl").value_or("") == "onlyflash";
+        return HttpResponse::Html(
+            200, onlyFlash ? FriendsGamePage() : FriendsFarmSite(addresses_.gamePageFriends));
+    }
+    if (host == LumoHosts::kAppImageHost && path == "/sunacre/sunacre.swf") {
+        if (!LoggedInNumber(context)) return HttpResponse::Redirect(PortalAddress());
+        return HttpResponse::Html(200, MoviePage(FarmScene::kSchool));
+    }
+    if (host == LumoHosts::kSchoolFarmHost && path == "/") {
+        if (!LoggedInNumber(context)) return HttpResponse::Redirect(PortalAddress());
+        return HttpResponse::Html(200, SchoolFarmSite(addresses_.gameMovieSchool));
+    }
+    if (host == LumoHosts::kPortalHost && path == "/") {
+        return HttpResponse::Html(
+            200, PortalPage(addresses_.loginUrlFriends, addresses_.loginUrlSchool));
+    }
+    if (host == LumoHosts::kFriendsUserHost) {
+        if (path == "/") return HttpResponse::Redirect(Site(LumoHosts::kFriendsHomeHost));
+        const std::string owner = PercentDecode(std::string_view(path).substr(1));
+        if (owner.empty() || owner.size() > kMaxNumberLength ||
+            owner.find('/') != std::string::npos || HasControlCharacters(owner)) {
+            return NotFound();
+        }
+        const auto visitor = LoggedInNumber(context);
+        return HttpResponse::Html(
+            200, UserPage(owner, visitor && *visitor == owner, addresses_.gamePageFriends));
+    }
+    if (host == LumoHosts::kSchoolSiteHost && (path == "/" || path == "/index.php")) {
+        return HttpResponse::Html(200, SchoolHomePage(Site(LumoHosts::kSchoolFarmHost)));
+    }
+    if (host == LumoHosts::kFriendsHomeHost && path == "/") {
+        return HttpResponse::Html(200, FriendsHomePage(Site(LumoHosts::kFriendsUserHost,
+                                                            "/" + std::string(kPublisherNumber)),
+                                                       addresses_.gamePageFriends));
+    }
+    return NotFound();
+}
+
+std::string LumoSite::SessionOf(Context& context) {
+    const auto cookie = FindParam(context.cookies, kSessionCookie);
+    std::string id;
+    if (cookie && sessions_.count(*cookie) != 0) {
+        id = *cookie;
+    } else {
+        MakeRoom(sessions_, kMaxSessions);
+        id = NewToken();
+        sessions_[id] = Session{NewCode(), ++serial_};
+        context.extra.headers.emplace_back("Set-Cookie", std::string(kSessionCookie) + "=" + id +
+                                                             "; Path=/; HttpOnly; SameSite=Lax");
+    }
+    latestSession_ = id;
+    return id;
+}
+
+std::string LumoSite::NewCode() {
+    return options_.fixedCaptcha.empty() ? MakeCaptchaCode(options_.random())
+                                         : options_.fixedCaptcha;
+}
+
+std::string LumoSite::NewToken() {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string token;
+    for (int part = 0; part < 2; ++part) {
+        std::uint64_t bits = options_.random();
+        for (int i = 0; i < 16; ++i, bits >>= 4) token += kHex[bits & 15];
+    }
+    return token;
+}
+
+std::optional<std::string> LumoSite::LoggedInNumber(const Context& context) const {
+    const auto token = FindParam(context.cookies, kLoginCookie);
+    if (!token) return std::nullopt;
+    const auto found = logins_.find(*token);
+    if (found == logins_.end()) return std::nullopt;
+    return found->second.number;
+}
+
+std::string LumoSite::CaptchaFor(std::string_view sessionId) const {
+    const auto found = sessions_.find(sessionId);
+    return found == sessions_.end() ? std::string() : found->second.code;
+}
+
+std::string LumoSite::LatestCaptcha() const { return CaptchaFor(latestSession_); }
+
+}  // namespace heronfarm

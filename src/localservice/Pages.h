@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace heronfarm {
+
+enum class FarmScene { kFriends, kSchool, kOldSchool };
+
+// The farm field as inline SVG that scales with its box; `attributes` go on the <svg> element.
+std::string FarmPicture(FarmScene scene, std::string_view attributes);
+
+std::string SiteStyleSheet();
+// The login frame's style sheet that the login addresses name.
+std::string LoginFrameStyleSheet();
+std::string FaviconSvg();
+
+struct LoginPageModel {
+    std::string farmName;    // shown in the box head, e.g. 好友农场
+    std::string formAction;  // the request target to post to, unescaped
+    std::string styleSheet;  // an extra style sheet address, or empty
+    std::string captchaSrc;  // the captcha picture's address, unescaped
+    std::string message;     // shown above the form when not empty
+    std::string number;      // put back into the number field
+    bool showNormalLogin = false;
+};
+// The box `login`, the switch `label_switch_normal` and the inputs `u`, `p`, `verifycode`.
+std::string LoginPage(const LoginPageModel& model);
+
+std::string LoginSuccessPage(std::string_view nextAddress);
+// The game alone: the farm picture is the element `myContent`.
+std::string FriendsGamePage();
+std::string FriendsFarmSite(std::string_view gameAddress);
+std::string MoviePage(FarmScene scene);
+std::string SchoolFarmSite(std::string_view movieAddress);
+std::string UserPage(std::string_view number, bool ownSpace, std::string_view gameAddress);
+std::string PortalPage(std::string_view friendsLogin, std::string_view schoolLogin);
+std::string FriendsHomePage(std::string_view publisherAddress, std::string_view gameAddress);
+std::string SchoolHomePage(std::string_view farmAddress);
+std::string ErrorPage(int status, std::string_view message);
+
+}  // namespace heronfarm

@@ -1,0 +1,116 @@
+#include "reminders/ReminderWatch.h"
+
+#include <exception>
+#include <utility>
+
+#include "common/Errors.h"
+
+namespace heronfarm {
+
+std::string FiredMessageText(const TTimerSet& record) {
+    return "【" + TimeText(record.Time) + "】\r\n" + record.Message;
+}
+
+void FillTimerBar(const TTimerSetList& table, ReminderBar& bar) {
+    if (table.Count == 0) {
+        bar.SetItems({kEmptyBarItem});
+        bar.SelectIndex(-1);
+        return;
+    }
+    std::vector<std::string> items;
+    items.reserve(table.Count);
+    for (int i = 0; i < table.Count; ++i) items.push_back(TimerBarText(table.Items[i]));
+    bar.SetItems(items);
+    bar.SelectIndex(0);
+}
+
+void SelectFiredTimer(const TTimerSetList& table, int index, ReminderBar& bar) {
+    const std::string text = TimerBarText(table.Items[index]);
+    const int count = bar.ItemCount();
+    for (int i = 0; i < count; ++i) {
+        if (bar.ItemText(i) != text) continue;
+        bar.SelectIndex(i);
+        bar.SetBarHint(text);
+        bar.SetLabelHint(text);
+        return;
+    }
+}
+
+ReminderWatch::ReminderWatch(Clock& clock, InstanceLock& lock, ReminderPopup& popup,
+                             ReminderBar& bar, std::filesystem::path timerSetCfgPath)
+    : clock_(clock),
+      lock_(lock),
+      popup_(popup),
+      bar_(bar),
+      path_(std::move(timerSetCfgPath)),
+      secondInstance_(!lock.TryAcquire()) {}
+
+void ReminderWatch::LoadTimerSets() { heronfarm::LoadTimerSets(timerSets_, path_); }
+
+void ReminderWatch::FillTimerBar() { heronfarm::FillTimerBar(timerSets_, bar_); }
+
+void ReminderWatch::Timer1Timer() {
+    if (secondInstance_) {
+        lock_.Release();
+        secondInstance_ = !lock_.TryAcquire();
+        if (secondInstance_) return;
+    }
+    if (timerSets_.Count == 0) return;
+    const TimeValue now = clock_.TimeOfDay();
+    for (int i = 0; i < timerSets_.Count; ++i) {
+        const TTimerSet& record = timerSets_.Items[i];
+        if (now < record.Time || SecondsApart(record.Time, now) > 60) continue;
+
+        popup_.SetWithSound(record.Sound);
+        popup_.SetMessageText(FiredMessageText(record));
+        SelectFiredTimer(timerSets_, i, bar_);
+        bar_.FocusSink();
+        DeleteTimerSet(timerSets_, i);
+        // A failed save must not swallow the reminder: it is shown first, then reported.
+        std::exception_ptr saveError;
+        try {
+            SaveTimerSets(timerSets_, path_);
+        } catch (const AppError&) {
+            saveError = std::current_exception();
+        }
+        if (popup_.IsShowing()) {
+            popup_.ShowMessageText();
+        } else {
+            popup_.ShowPopup();
+        }
+        if (saveError) std::rethrow_exception(saveError);
+        return;
+    }
+}
+
+void ReminderWatch::ListBox1MouseUp(MouseButton button) {
+    const int count = bar_.ItemCount();
+    if (count == 0) return;
+    const int selected = bar_.SelectedIndex();
+    switch (button) {
+        case MouseButton::Left:
+            bar_.SelectIndex(selected < count - 1 ? selected + 1 : 0);
+            break;
+        case MouseButton::Right:
+            bar_.SelectIndex(selected > 0 ? selected - 1 : count - 1);
+            break;
+        case MouseButton::Middle:
+            break;
+    }
+}
+
+void ReminderWatch::ListBox1Exit() { bar_.FocusSink(); }
+
+bool ReminderWatch::T1Click(Dialogs& dialogs) {
+    if (!secondInstance_) return true;
+    dialogs.ShowMessage(kSecondInstanceRefusal, "出错提示", DialogIcon::Error, DialogButtons::Ok);
+    return false;
+}
+
+void ReminderWatch::AcceptTimerSets(const TTimerSetList& table) {
+    timerSets_ = table;
+    RefreshTimerBar();
+    SaveTimerSets(timerSets_, path_);
+}
+
+}  // namespace heronfarm

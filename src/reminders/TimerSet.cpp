@@ -1,0 +1,144 @@
+#include "reminders/TimerSet.h"
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "common/Errors.h"
+#include "common/SplitLine.h"
+#include "common/TextFile.h"
+
+namespace heronfarm {
+namespace {
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
+
+// A message must stay on its line and in its field: a line break would cut the record in two
+// and a tab would shift the fields.
+std::string OneLineMessage(std::string_view message) {
+    std::string out;
+    out.reserve(message.size());
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        const char c = message[i];
+        if (c == '\t') continue;
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < message.size() && message[i + 1] == '\n') ++i;
+            out += ' ';
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+// Bytes of a damaged file decode to U+FFFD, which GBK cannot store again; without this one bad
+// byte would make every later save of the table fail.
+std::string Storable(std::string text) {
+    std::size_t pos = 0;
+    while ((pos = text.find(kReplacementCharacter, pos)) != std::string::npos) {
+        text.replace(pos, kReplacementCharacter.size(), "?");
+        ++pos;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::int64_t SecondsApart(TimeValue a, TimeValue b) {
+    // Rounded to whole milliseconds first: the bare product truncates 61.000 s to 60 for about
+    // half of the times of day, which would widen the due window by a second.
+    const double ms = std::round(std::fabs(a - b) * static_cast<double>(kMsPerDay));
+    return static_cast<std::int64_t>(ms) / 1000;
+}
+
+std::string TimerSetLine(const TTimerSet& record) {
+    std::string line = TimeText(record.Time);
+    line += record.Sound ? "\t1" : "\t0";
+    line += record.ShowText ? "\t1\t" : "\t0\t";
+    line += record.ShowText ? OneLineMessage(record.Message) : std::string("NONE");
+    return line;
+}
+
+std::optional<TTimerSet> ParseTimerSetLine(std::string_view line) {
+    std::vector<std::string> fields;
+    SplitLine(line, '\t', fields);
+    if (fields.size() < 3) return std::nullopt;
+    const auto time = TryStrToTime(fields[0]);
+    if (!time) return std::nullopt;
+    TTimerSet record;
+    record.Time = *time;
+    record.Sound = fields[1] == "1";
+    if (fields[2] == "1") {
+        record.ShowText = true;
+        // A message that was empty is written with a trailing tab, which leaves no fourth field.
+        if (fields.size() > 3) record.Message = Storable(std::move(fields[3]));
+    }
+    return record;
+}
+
+void LoadTimerSets(TTimerSetList& table, const std::filesystem::path& file) {
+    const auto lines = ReadGbkLines(file);
+    if (!lines) return;
+    for (const auto& line : *lines) {
+        if (table.Count >= kMaxTimerSets) break;
+        auto record = ParseTimerSetLine(line);
+        if (!record) continue;
+        record->Index = table.Count;
+        table.Items[table.Count] = std::move(*record);
+        ++table.Count;
+    }
+}
+
+void SaveTimerSets(const TTimerSetList& table, const std::filesystem::path& file) {
+    if (table.Count == 0) {
+        std::error_code error;
+        std::filesystem::remove(file, error);
+        if (error) {
+            throw FileError("Cannot delete file \"" + file.string() + "\". " + error.message());
+        }
+        return;
+    }
+    std::vector<std::string> lines;
+    lines.reserve(table.Count);
+    for (int i = 0; i < table.Count; ++i) lines.push_back(TimerSetLine(table.Items[i]));
+    WriteGbkLines(file, lines);
+}
+
+void DeleteTimerSet(TTimerSetList& table, int index) {
+    for (int i = index; i < table.Count - 1; ++i) table.Items[i] = std::move(table.Items[i + 1]);
+    table.Items[table.Count - 1] = TTimerSet{};
+    --table.Count;
+}
+
+void SortTimerSets(TTimerSetList& table, TimeValue now) {
+    for (int i = 0; i + 1 < table.Count; ++i) {
+        for (int j = i + 1; j < table.Count; ++j) {
+            if (SecondsApart(table.Items[i].Time, now) > SecondsApart(table.Items[j].Time, now)) {
+                std::swap(table.Items[i], table.Items[j]);
+            }
+        }
+    }
+}
+
+bool AppendTimerSet(TTimerSetList& table, TTimerSet record) {
+    if (table.Count >= kMaxTimerSets) return false;
+    record.Index = table.Count;
+    table.Items[table.Count] = std::move(record);
+    ++table.Count;
+    return true;
+}
+
+int FindTimerSet(const TTimerSetList& table, TimeValue time) {
+    for (int i = 0; i < table.Count; ++i) {
+        if (table.Items[i].Time == time) return i;
+    }
+    return -1;
+}
+
+std::string TimerBarText(const TTimerSet& record) {
+    return record.Message + " (" + TimeText(record.Time) + ")";
+}
+
+}  // namespace heronfarm

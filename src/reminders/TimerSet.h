@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/TimeValue.h"
+
+namespace heronfarm {
+
+inline constexpr int kMaxTimerSets = 50;
+
+// One reminder: a time of day (whole seconds) with a message and two switches.
+struct TTimerSet {
+    std::uint8_t Index = 0;  // position when made; carried along, never read
+    TimeValue Time = 0;
+    bool Sound = false;
+    bool ShowText = false;
+    std::string Message;  // UTF-8; may hold text while ShowText is off (not saved then)
+};
+
+// The fixed reminder table: slots 0 .. Count-1 are in use.
+struct TTimerSetList {
+    std::uint8_t Count = 0;
+    std::array<TTimerSet, kMaxTimerSets> Items{};
+};
+
+// Whole seconds between two times of day, never negative; no wrap across midnight.
+std::int64_t SecondsApart(TimeValue a, TimeValue b);
+
+// One line of TimerSet.cfg (UTF-8, without the line break).
+std::string TimerSetLine(const TTimerSet& record);
+// A record from one line; empty when the line is not a record.
+std::optional<TTimerSet> ParseTimerSetLine(std::string_view line);
+
+// Appends the records of the file to an empty table, at most kMaxTimerSets of them; lines that
+// are not records are skipped. A missing file leaves the table empty.
+// Throws FileError when the file exists but cannot be read.
+void LoadTimerSets(TTimerSetList& table, const std::filesystem::path& file);
+
+// Writes the table (GBK, CR LF), or deletes the file when the table is empty.
+// Throws FileError or EncodingError; the table is not changed either way.
+void SaveTimerSets(const TTimerSetList& table, const std::filesystem::path& file);
+
+// Removes the record at 0 <= index < Count and closes the gap.
+void DeleteTimerSet(TTimerSetList& table, int index);
+
+// Orders the records by their distance from `now` (the exchange procedure, not stable).
+void SortTimerSets(TTimerSetList& table, TimeValue now);
+
+// Appends a record; false when the table is full.
+bool AppendTimerSet(TTimerSetList& table, TTimerSet record);
+
+// The first record with exactly this time, or -1.
+int FindTimerSet(const TTimerSetList& table, TimeValue time);
+
+// The reminder bar's text of a record: "message (h:mm:ss)".
+std::string TimerBarText(const TTimerSet& record);
+
+}  // namespace heronfarm

@@ -1,0 +1,124 @@
+// Three real processes share one lock file: only the first watches, and a later one takes over
+// once the first has exited.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "FakeReminderPorts.h"
+#include "common/InstanceLock.h"
+#include "fakes/FakeClock.h"
+#include "fakes/TempDir.h"
+#include "reminders/ReminderWatch.h"
+
+namespace heronfarm {
+namespace {
+
+using testing::TempDir;
+
+// One instance of the program, reduced to its reminder watch, driven over two pipes: 't' ticks
+// and answers "W"/"S" (watcher or second instance) plus "F"/"N" (fired or not); 'q' ends it.
+class Instance {
+  public:
+    Instance(const std::filesystem::path& lockPath, const std::filesystem::path& cfgPath) {
+        int command[2];
+        int reply[2];
+        if (pipe(command) != 0 || pipe(reply) != 0) throw std::runtime_error("pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(command[1]);
+            close(reply[0]);
+            Run(command[0], reply[1], lockPath, cfgPath);
+        }
+        close(command[0]);
+        close(reply[1]);
+        commands_ = command[1];
+        replies_ = reply[0];
+    }
+    ~Instance() {
+        if (pid_ > 0) Quit();
+    }
+
+    std::string Started() { return Read(1); }
+    std::string Tick() {
+        Send('t');
+        return Read(2);
+    }
+    void Quit() {
+        Send('q');
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        close(commands_);
+        close(replies_);
+        pid_ = -1;
+    }
+
+  private:
+    [[noreturn]] static void Run(int commands, int replies, const std::filesystem::path& lockPath,
+                                 const std::filesystem::path& cfgPath) {
+        std::ofstream(cfgPath, std::ios::binary) << "8:05:00\t0\t1\tharvest\r\n";
+        FileInstanceLock lock(lockPath);
+        testing::FakeClock clock;
+        clock.timeOfDay = TimeFromParts(8, 5, 0);
+        testing::FakePopup popup;
+        testing::FakeBar bar;
+        ReminderWatch watch(clock, lock, popup, bar, cfgPath);
+        watch.LoadTimerSets();
+        Write(replies, watch.SecondInstance() ? "S" : "W");
+        char command = 0;
+        while (read(commands, &command, 1) == 1 && command == 't') {
+            watch.Timer1Timer();
+            std::string answer = watch.SecondInstance() ? "S" : "W";
+            answer += popup.shows > 0 ? "F" : "N";
+            Write(replies, answer);
+        }
+        _exit(0);
+    }
+    static void Write(int fd, const std::string& text) {
+        if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(1);
+    }
+    void Send(char command) {
+        if (write(commands_, &command, 1) != 1) ADD_FAILURE() << "instance gone";
+    }
+    std::string Read(std::size_t count) {
+        std::string text(count, '?');
+        std::size_t got = 0;
+        while (got < count) {
+            const ssize_t n = read(replies_, text.data() + got, count - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        return text;
+    }
+
+    pid_t pid_ = -1;
+    int commands_ = -1;
+    int replies_ = -1;
+};
+
+TEST(InstanceTakeover, OneWatcherAndALaterInstanceTakesOverAfterItExits) {
+    TempDir dir;
+    const auto lockPath = dir / "instance.lock";
+    Instance first(lockPath, dir / "first.cfg");
+    ASSERT_EQ(first.Started(), "W");
+    Instance second(lockPath, dir / "second.cfg");
+    ASSERT_EQ(second.Started(), "S");
+    Instance third(lockPath, dir / "third.cfg");
+    ASSERT_EQ(third.Started(), "S");
+
+    EXPECT_EQ(first.Tick(), "WF");
+    EXPECT_EQ(second.Tick(), "SN");
+    EXPECT_EQ(third.Tick(), "SN");
+
+    first.Quit();
+    EXPECT_EQ(second.Tick(), "WF");  // retries each tick and takes over
+    EXPECT_EQ(third.Tick(), "SN");   // the second one holds it now
+    EXPECT_FALSE(std::filesystem::exists(dir / "second.cfg"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "third.cfg"));
+}
+
+}  // namespace
+}  // namespace heronfarm

@@ -1,0 +1,224 @@
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "FakeReminderPorts.h"
+#include "common/Errors.h"
+#include "common/TextFile.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeInstanceLock.h"
+#include "fakes/TempDir.h"
+#include "reminders/ReminderWatch.h"
+
+namespace heronfarm {
+namespace {
+
+using testing::FakeBar;
+using testing::FakeClock;
+using testing::FakeDialogs;
+using testing::FakeInstanceLock;
+using testing::FakePopup;
+using testing::TempDir;
+
+TimeValue At(int h, int m, int s, int ms = 0) { return TimeFromParts(h, m, s, ms); }
+
+// 老大，收菜啦！ in GBK, as the file holds it.
+const std::string kHarvestGbk = "\xC0\xCF\xB4\xF3\xA3\xAC\xCA\xD5\xB2\xCB\xC0\xB2\xA3\xA1";
+
+class ReminderWatchTest : public ::testing::Test {
+  protected:
+    // Starts a watch over a TimerSet.cfg holding `file`, as the main window's start-up does.
+    ReminderWatch& Start(const std::string& file) {
+        if (!file.empty()) std::ofstream(path, std::ios::binary) << file;
+        watch = std::make_unique<ReminderWatch>(clock, lock, popup, bar, path);
+        watch->LoadTimerSets();
+        watch->FillTimerBar();
+        return *watch;
+    }
+    std::string FileText() { return ReadWholeFile(path).value_or("<no file>"); }
+
+    TempDir dir;
+    std::filesystem::path path = dir / "TimerSet.cfg";
+    FakeClock clock;
+    FakeInstanceLock lock;
+    FakePopup popup;
+    FakeBar bar;
+    std::unique_ptr<ReminderWatch> watch;
+};
+
+TEST_F(ReminderWatchTest, DueFromItsTimeUntilJustBeforeSixtyOneSecondsLater) {
+    struct Case {
+        TimeValue reminder;
+        TimeValue now;
+        bool fires;
+    };
+    const Case cases[] = {
+        {At(8, 5, 0), At(8, 4, 59, 999), false}, {At(8, 5, 0), At(8, 5, 0), true},
+        {At(8, 5, 0), At(8, 6, 0, 999), true},   {At(8, 5, 0), At(8, 6, 1), false},
+        {At(0, 0, 0), At(0, 0, 0), true},        {At(0, 0, 0), At(0, 1, 0, 999), true},
+        {At(0, 0, 0), At(0, 1, 1), false},       {At(0, 0, 0), At(23, 59, 59, 999), false},
+        {At(23, 59, 30), At(0, 0, 10), false},   {At(23, 59, 30), At(23, 59, 30), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(TimeText(c.reminder) + " at " + TimeText(c.now));
+        popup = FakePopup{};
+        Start(TimeText(c.reminder) + "\t0\t0\tNONE\r\n");
+        clock.timeOfDay = c.now;
+        watch->Timer1Timer();
+        EXPECT_EQ(popup.shows, c.fires ? 1 : 0);
+        EXPECT_EQ(watch->TimerSets().Count, c.fires ? 0 : 1);
+    }
+}
+
+TEST_F(ReminderWatchTest, FiringHandsTheTextToThePopupAndLeavesTheFile) {
+    Start("8:05:00\t1\t1\t" + kHarvestGbk + "\r\n9:00:00\t0\t1\tlater\r\n21:30:00\t0\t0\tNONE\r\n");
+    clock.timeOfDay = At(8, 5, 30);
+    watch->Timer1Timer();
+
+    EXPECT_TRUE(popup.showing);
+    EXPECT_TRUE(popup.withSound);
+    EXPECT_EQ(popup.label, "【8:05:00】\r\n老大，收菜啦！");
+    // The bar keeps the fired reminder, selected, until its next fill.
+    EXPECT_EQ(bar.items.size(), 3u);
+    EXPECT_EQ(bar.selected, 0);
+    EXPECT_EQ(bar.barHint, "老大，收菜啦！ (8:05:00)");
+    EXPECT_EQ(bar.labelHint, "老大，收菜啦！ (8:05:00)");
+    EXPECT_EQ(bar.focusSinks, 1);
+    EXPECT_EQ(watch->TimerSets().Count, 2);
+    EXPECT_EQ(ReadWholeFile(path).value(), "9:00:00\t0\t1\tlater\r\n21:30:00\t0\t0\tNONE\r\n");
+}
+
+TEST_F(ReminderWatchTest, MessageIsTakenAsHeldEvenWithoutText) {
+    Start("");
+    TTimerSetList table;
+    AppendTimerSet(table, {0, At(8, 0, 0), false, false, "typed but unticked"});
+    watch->AcceptTimerSets(table);
+    clock.timeOfDay = At(8, 0, 0);
+    watch->Timer1Timer();
+    EXPECT_EQ(popup.label, "【8:00:00】\r\ntyped but unticked");
+    EXPECT_FALSE(std::filesystem::exists(path));  // the last record gone: no file
+}
+
+TEST_F(ReminderWatchTest, SameTimeRecordsFireOnConsecutiveTicksAndOnlyRelabel) {
+    Start("8:05:00\t1\t1\tfirst\r\n8:05:00\t0\t1\tsecond\r\n8:05:30\t1\t1\tthird\r\n");
+    clock.timeOfDay = At(8, 5, 40);
+    watch->Timer1Timer();
+    EXPECT_EQ(popup.label, "【8:05:00】\r\nfirst");
+    EXPECT_EQ(watch->TimerSets().Count, 2);  // at most one per tick
+
+    watch->Timer1Timer();
+    EXPECT_EQ(popup.label, "【8:05:00】\r\nsecond");
+    EXPECT_EQ(popup.shows, 1);
+    EXPECT_EQ(popup.soundsStarted, 1);
+    EXPECT_EQ(bar.selected, 1);
+
+    popup.showing = false;  // closed by the user
+    watch->Timer1Timer();
+    EXPECT_EQ(popup.label, "【8:05:30】\r\nthird");
+    EXPECT_EQ(popup.shows, 2);
+    EXPECT_EQ(watch->TimerSets().Count, 0);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(ReminderWatchTest, LaterInstanceFiresNothingUntilTheLockIsFree) {
+    lock.heldElsewhere = true;
+    FakeDialogs dialogs;
+    Start("8:05:00\t0\t1\tx\r\n");
+    EXPECT_TRUE(watch->SecondInstance());
+    clock.timeOfDay = At(8, 5, 0);
+
+    watch->Timer1Timer();
+    EXPECT_EQ(popup.shows, 0);
+    EXPECT_FALSE(watch->T1Click(dialogs));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, kSecondInstanceRefusal);
+    EXPECT_EQ(dialogs.shown[0].caption, "出错提示");
+    EXPECT_EQ(dialogs.shown[0].icon, DialogIcon::Error);
+    EXPECT_EQ(dialogs.shown[0].buttons, DialogButtons::Ok);
+
+    lock.heldElsewhere = false;  // the first instance has ended
+    const int attempts = lock.attempts;
+    watch->Timer1Timer();
+    EXPECT_EQ(lock.attempts, attempts + 1);
+    EXPECT_FALSE(watch->SecondInstance());
+    EXPECT_EQ(popup.shows, 1);
+    EXPECT_TRUE(watch->T1Click(dialogs));
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+
+    watch->Timer1Timer();  // a watcher for good: no more retries
+    EXPECT_EQ(lock.attempts, attempts + 1);
+}
+
+TEST_F(ReminderWatchTest, FailedSaveStillShowsTheReminderThenReports) {
+    std::ofstream(dir / "blocker") << "x";
+    path = dir / "blocker" / "TimerSet.cfg";
+    Start("");
+    TTimerSetList table;
+    AppendTimerSet(table, {0, At(8, 0, 0), true, true, "a"});
+    AppendTimerSet(table, {0, At(9, 0, 0), true, true, "b"});
+    EXPECT_THROW(watch->AcceptTimerSets(table), FileError);
+    EXPECT_EQ(watch->TimerSets().Count, 2);  // memory keeps the new table
+
+    clock.timeOfDay = At(8, 0, 0);
+    EXPECT_THROW(watch->Timer1Timer(), FileError);
+    EXPECT_TRUE(popup.showing);
+    EXPECT_EQ(popup.label, "【8:00:00】\r\na");
+    EXPECT_EQ(watch->TimerSets().Count, 1);
+}
+
+TEST_F(ReminderWatchTest, BarListsRecordsOrNone) {
+    Start("");
+    EXPECT_EQ(bar.items, std::vector<std::string>{"(无)"});
+    EXPECT_EQ(bar.selected, -1);
+
+    TTimerSetList table;
+    AppendTimerSet(table, {0, At(8, 5, 0), true, true, "A"});
+    AppendTimerSet(table, {0, At(9, 0, 0), false, false, ""});
+    watch->AcceptTimerSets(table);
+    EXPECT_EQ(bar.items, (std::vector<std::string>{"A (8:05:00)", " (9:00:00)"}));
+    EXPECT_EQ(bar.selected, 0);
+    EXPECT_EQ(ReadWholeFile(path).value(), "8:05:00\t1\t1\tA\r\n9:00:00\t0\t0\tNONE\r\n");
+}
+
+TEST_F(ReminderWatchTest, MouseCyclesThroughTheBar) {
+    Start("");
+    struct Case {
+        std::vector<std::string> items;
+        int selected;
+        MouseButton button;
+        int after;
+    };
+    const std::vector<std::string> abc{"A", "B", "C"};
+    const Case cases[] = {
+        {abc, 0, MouseButton::Left, 1},        {abc, 2, MouseButton::Left, 0},
+        {abc, -1, MouseButton::Left, 0},       {abc, 1, MouseButton::Right, 0},
+        {abc, 0, MouseButton::Right, 2},       {abc, -1, MouseButton::Right, 2},
+        {abc, 1, MouseButton::Middle, 1},      {{"(无)"}, -1, MouseButton::Left, 0},
+        {{"(无)"}, -1, MouseButton::Right, 0}, {{}, -1, MouseButton::Left, -1},
+    };
+    for (const auto& c : cases) {
+        bar.items = c.items;
+        bar.selected = c.selected;
+        watch->ListBox1MouseUp(c.button);
+        EXPECT_EQ(bar.selected, c.after) << c.items.size() << " items, from " << c.selected;
+    }
+    watch->ListBox1Exit();
+    EXPECT_EQ(bar.focusSinks, 1);
+}
+
+TEST_F(ReminderWatchTest, FiredReminderWithoutMatchingBarItemChangesNoHint) {
+    Start("8:05:00\t0\t1\tx\r\n");
+    bar.items = {"something else"};
+    bar.selected = 0;
+    clock.timeOfDay = At(8, 5, 0);
+    watch->Timer1Timer();
+    EXPECT_EQ(popup.shows, 1);
+    EXPECT_EQ(bar.labelHint, "");
+    EXPECT_EQ(bar.selected, 0);
+}
+
+}  // namespace
+}  // namespace heronfarm

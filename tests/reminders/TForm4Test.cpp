@@ -1,0 +1,398 @@
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "common/Errors.h"
+#include "fakes/FakeClock.h"
+#include "fakes/FakeDialogs.h"
+#include "reminders/qt/TForm4.h"
+
+namespace heronfarm {
+namespace {
+
+using testing::FakeClock;
+using testing::FakeDialogs;
+
+TimeValue At(int h, int m, int s, int ms = 0) { return TimeFromParts(h, m, s, ms); }
+QString Q(const char* text) { return QString::fromUtf8(text); }
+
+class FakeOwner final : public TimerSetsOwner {
+  public:
+    const TTimerSetList& TimerSets() const override { return table; }
+    void AcceptTimerSets(const TTimerSetList& accepted) override {
+        table = accepted;
+        ++accepts;
+        if (failSave) throw FileError("Cannot create file \"TimerSet.cfg\". Permission denied");
+    }
+    TTimerSetList table;
+    int accepts = 0;
+    bool failSave = false;
+};
+
+class TForm4Test : public ::testing::Test {
+  protected:
+    TForm4Test() {
+        clock.timeOfDay = At(12, 0, 0);
+        form.SetTimerSetsOwner(&owner);
+    }
+    void Open() {
+        form.show();
+        QApplication::setActiveWindow(&form);
+    }
+    void Type(QLineEdit* field, const char* text) {
+        field->selectAll();
+        QTest::keyClicks(field, Q(text));
+    }
+    void SetTime(const char* h, const char* m, const char* s) {
+        form.LabeledEdit1->setText(Q(h));
+        form.LabeledEdit2->setText(Q(m));
+        form.LabeledEdit3->setText(Q(s));
+    }
+    QStringList Fields() {
+        return {form.LabeledEdit1->text(), form.LabeledEdit2->text(), form.LabeledEdit3->text()};
+    }
+    QStringList ListItems() {
+        QStringList items;
+        for (int i = 0; i < form.ListBox1->count(); ++i) items << form.ListBox1->item(i)->text();
+        return items;
+    }
+    void ClickListItem(int row) {
+        const QRect rect = form.ListBox1->visualItemRect(form.ListBox1->item(row));
+        QTest::mouseClick(form.ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    FakeClock clock;
+    FakeDialogs dialogs;
+    FakeOwner owner;
+    QWidget mainWindow;
+    TForm4 form{clock, dialogs, &mainWindow};
+};
+
+TEST_F(TForm4Test, ControlsAndTexts) {
+    EXPECT_EQ(form.windowTitle(), Q("报时设置"));
+    EXPECT_EQ(form.size(), QSize(377, 298));
+    EXPECT_EQ(form.parentWidget(), &mainWindow);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.Label1->text(), Q("已设置的报时:"));
+    EXPECT_EQ(form.ListBox1->geometry(), QRect(8, 28, 113, 225));
+    EXPECT_TRUE(form.CheckBox1->isChecked());
+    EXPECT_TRUE(form.CheckBox2->isChecked());
+    EXPECT_EQ(form.CheckBox1->text(), Q("声音提示"));
+    EXPECT_EQ(form.CheckBox2->text(), Q("文字提示"));
+    EXPECT_EQ(form.Label3->text(), Q("提醒内容:"));
+    EXPECT_EQ(form.BitBtn1->text(), Q("添加"));
+    EXPECT_FALSE(form.BitBtn2->isEnabled());
+    EXPECT_EQ(form.BitBtn5->text(), Q("清空"));
+    EXPECT_EQ(form.BitBtn3->text(), Q("确定"));
+    EXPECT_EQ(form.BitBtn4->text(), Q("取消"));
+    EXPECT_EQ(form.RzButton1->toolTip(), Q("设置倒计时"));
+    EXPECT_EQ(form.Button1->toolTip(), Q("点击选择常用短语"));
+    EXPECT_FALSE(form.Panel1->isVisible());
+    EXPECT_EQ(form.Label6->text(), Q("小时"));
+    EXPECT_EQ(form.Label7->text(), Q("分钟之后"));
+    EXPECT_EQ(form.Button3->text(), Q("确定"));
+    EXPECT_TRUE(form.Timer1->isActive());
+    EXPECT_EQ(form.Timer1->interval(), 1000);
+
+    const char* const phrases[][2] = {
+        {"N1", "老大，收菜啦！"},           {"N2", "老大，有菜偷啊！"},
+        {"N3", "老大，看看有没有虫吧！"},   {"N4", "老大，打卡下班吧！"},
+        {"N6", "老大，别玩了，该睡觉啦！"}, {"N5", "神仙？妖怪？谢谢！"},
+    };
+    const auto items = form.PopupMenu1->actions();
+    ASSERT_EQ(items.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(items[i]->objectName(), Q(phrases[i][0]));
+        EXPECT_EQ(items[i]->text(), Q(phrases[i][1]));
+    }
+    items[2]->trigger();
+    EXPECT_EQ(form.Memo1->toPlainText(), Q("老大，看看有没有虫吧！"));
+}
+
+TEST_F(TForm4Test, ClockLabelTicksEvenWhileHidden) {
+    clock.timeOfDay = At(9, 7, 5, 600);
+    form.Timer1Timer();
+    EXPECT_EQ(form.Label5->text(), Q("9:07:05"));
+}
+
+TEST_F(TForm4Test, OpeningShowsZeroAndTheButtonStateForMidnight) {
+    AppendTimerSet(owner.table, {0, At(0, 0, 0), true, true, "midnight"});
+    form.LabeledEdit2->setText("7");
+    Open();
+    EXPECT_EQ(Fields(), (QStringList{"0", "0", "0"}));
+    EXPECT_EQ(ListItems(), QStringList{"0:00:00"});
+    EXPECT_EQ(form.BitBtn1->text(), Q("修改"));
+    EXPECT_TRUE(form.BitBtn2->isEnabled());
+}
+
+TEST_F(TForm4Test, ArrowsWrapAndTypedValuesClamp) {
+    Open();
+    form.LabeledEdit1->setText("23");
+    QTest::mouseClick(form.UpDown1->UpButton, Qt::LeftButton);
+    EXPECT_EQ(form.LabeledEdit1->text(), "0");
+    QTest::mouseClick(form.UpDown1->DownButton, Qt::LeftButton);
+    EXPECT_EQ(form.LabeledEdit1->text(), "23");
+    QTest::mouseClick(form.UpDown3->DownButton, Qt::LeftButton);
+    EXPECT_EQ(form.LabeledEdit3->text(), "59");
+    QTest::mouseClick(form.UpDown3->UpButton, Qt::LeftButton);
+    EXPECT_EQ(form.LabeledEdit3->text(), "0");
+    QTest::keyClick(form.LabeledEdit2, Qt::Key_Down);
+    EXPECT_EQ(form.LabeledEdit2->text(), "59");
+
+    struct Case {
+        QLineEdit* field;
+        const char* typed;
+        const char* result;
+    };
+    const Case cases[] = {
+        {form.LabeledEdit2, "75", "59"},   {form.LabeledEdit2, "60", "0"},
+        {form.LabeledEdit1, "24", "0"},    {form.LabeledEdit1, "25", "23"},
+        {form.LabeledEdit3, "x4-2", "42"},  // only digits get through
+    };
+    for (const auto& c : cases) {
+        Type(c.field, c.typed);
+        EXPECT_EQ(c.field->text(), Q(c.result)) << c.typed;
+    }
+    form.LabeledEdit3->setText("5");
+    form.LabeledEdit3->setCursorPosition(1);
+    QTest::keyClick(form.LabeledEdit3, Qt::Key_Backspace);
+    EXPECT_EQ(form.LabeledEdit3->text(), "0");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(TForm4Test, LeavingAFieldFormatsIt) {
+    Open();
+    form.LabeledEdit2->setFocus();
+    Type(form.LabeledEdit2, "5");
+    QTest::keyClick(form.LabeledEdit2, Qt::Key_Tab);
+    EXPECT_EQ(form.LabeledEdit2->text(), "05");
+    form.LabeledEdit1->setFocus();
+    Type(form.LabeledEdit1, "08");
+    form.LabeledEdit3->setFocus();
+    EXPECT_EQ(form.LabeledEdit1->text(), "8");
+}
+
+TEST_F(TForm4Test, ATimeThatDoesNotConvertIsReportedOnce) {
+    Open();
+    Type(form.LabeledEdit1, "1 2");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "'1 2:0:0' is not a valid time");
+    EXPECT_EQ(dialogs.shown[0].icon, DialogIcon::Error);
+    form.LabeledEdit1->setText("12");
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+TEST_F(TForm4Test, AddThenModifyByTime) {
+    Open();
+    SetTime("8", "5", "0");
+    form.Memo1->setPlainText(Q("老大，收菜啦！"));
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(ListItems(), QStringList{"8:05:00"});
+    EXPECT_EQ(Fields(), (QStringList{"8", "05", "00"}));
+    EXPECT_EQ(form.BitBtn1->text(), Q("修改"));
+    EXPECT_TRUE(form.BitBtn2->isEnabled());
+    ASSERT_EQ(form.TimerSets.Count, 1);
+    EXPECT_EQ(form.TimerSets.Items[0].Message, "老大，收菜啦！");
+    EXPECT_TRUE(form.TimerSets.Items[0].Sound);
+
+    QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
+    form.Memo1->setPlainText("changed");
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(form.TimerSets.Count, 1);
+    EXPECT_FALSE(form.TimerSets.Items[0].Sound);
+    EXPECT_EQ(form.TimerSets.Items[0].Message, "changed");
+    EXPECT_EQ(owner.accepts, 0);  // nothing leaves the dialog before OK
+}
+
+TEST_F(TForm4Test, RefusesAnEmptyMessageAndTheFiftyFirstRecord) {
+    Open();
+    form.Memo1->clear();
+    SetTime("8", "0", "0");
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "选择了文字提示，必须输入提醒内容.");
+    EXPECT_EQ(dialogs.shown[0].caption, "提示");
+    EXPECT_EQ(form.TimerSets.Count, 0);
+
+    for (int i = 0; i < kMaxTimerSets; ++i)
+        AppendTimerSet(form.TimerSets, {0, At(1, i, 0), false, false, ""});
+    form.Memo1->setPlainText("x");
+    SetTime("9", "0", "0");
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text, "最多只能添加50条报时记录).");
+    EXPECT_EQ(dialogs.shown[1].icon, DialogIcon::Error);
+    EXPECT_EQ(form.TimerSets.Count, kMaxTimerSets);
+}
+
+TEST_F(TForm4Test, AddWithoutTextKeepsTheMessageInTheRecord) {
+    Open();
+    form.Memo1->setPlainText("typed");
+    QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
+    EXPECT_FALSE(form.Memo1->isEnabled());
+    EXPECT_FALSE(form.Button1->isEnabled());
+    SetTime("8", "5", "0");
+    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(form.TimerSets.Count, 1);
+    EXPECT_FALSE(form.TimerSets.Items[0].ShowText);
+    EXPECT_EQ(form.TimerSets.Items[0].Message, "typed");
+}
+
+TEST_F(TForm4Test, ClickingAnItemLoadsItsRecord) {
+    AppendTimerSet(owner.table, {0, At(7, 30, 5), true, true, "seven"});
+    AppendTimerSet(owner.table, {0, At(21, 0, 0), false, false, "hidden"});
+    Open();
+    form.Memo1->setPlainText("before");
+    ClickListItem(0);
+    EXPECT_EQ(Fields(), (QStringList{"7", "30", "05"}));
+    EXPECT_EQ(form.Memo1->toPlainText(), "seven");
+    EXPECT_EQ(form.BitBtn1->text(), Q("修改"));
+
+    ClickListItem(1);
+    EXPECT_EQ(Fields(), (QStringList{"21", "00", "00"}));
+    EXPECT_FALSE(form.CheckBox1->isChecked());
+    EXPECT_FALSE(form.CheckBox2->isChecked());
+    EXPECT_FALSE(form.Memo1->isEnabled());
+    EXPECT_EQ(form.Memo1->toPlainText(), "seven");  // kept: no text to load
+}
+
+TEST_F(TForm4Test, DeleteAsksFirst) {
+    AppendTimerSet(owner.table, {0, At(8, 5, 0), true, true, "a"});
+    AppendTimerSet(owner.table, {0, At(9, 0, 0), true, true, "b"});
+    Open();
+    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);  // nothing selected: nothing asked
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    ClickListItem(0);
+    dialogs.answers = {DialogAnswer::Cancel, DialogAnswer::Ok};
+    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "确认要删除 [8:05:00] 吗？");
+    EXPECT_EQ(dialogs.shown[0].icon, DialogIcon::Information);
+    EXPECT_EQ(dialogs.shown[0].buttons, DialogButtons::OkCancel);
+    EXPECT_EQ(form.TimerSets.Count, 2);
+
+    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    EXPECT_EQ(ListItems(), QStringList{"9:00:00"});
+    EXPECT_EQ(Fields(), (QStringList{"0", "0", "0"}));
+    EXPECT_EQ(form.BitBtn1->text(), Q("添加"));
+}
+
+TEST_F(TForm4Test, ClearAllAsksFirst) {
+    Open();
+    QTest::mouseClick(form.BitBtn5, Qt::LeftButton);  // empty: nothing asked
+    EXPECT_TRUE(dialogs.shown.empty());
+    AppendTimerSet(form.TimerSets, {0, At(8, 5, 0), true, true, "a"});
+    form.FillTimeList();
+    dialogs.answers = {DialogAnswer::Ok};
+    QTest::mouseClick(form.BitBtn5, Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "确认要清空所有报时记录吗？");
+    EXPECT_EQ(form.TimerSets.Count, 0);
+    EXPECT_EQ(form.ListBox1->count(), 0);
+}
+
+TEST_F(TForm4Test, OkSortsHandsBackAndConfirms) {
+    AppendTimerSet(owner.table, {0, At(13, 0, 0), false, true, "c"});
+    AppendTimerSet(owner.table, {0, At(12, 2, 0), false, true, "b"});
+    AppendTimerSet(owner.table, {0, At(11, 59, 0), false, true, "a"});
+    clock.timeOfDay = At(12, 0, 0);
+    Open();
+    QTest::mouseClick(form.BitBtn3, Qt::LeftButton);
+    EXPECT_EQ(owner.accepts, 1);
+    ASSERT_EQ(owner.table.Count, 3);
+    EXPECT_EQ(owner.table.Items[0].Message, "a");
+    EXPECT_EQ(owner.table.Items[1].Message, "b");
+    EXPECT_EQ(owner.table.Items[2].Message, "c");
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "报时设置成功.");
+    EXPECT_EQ(dialogs.shown[0].icon, DialogIcon::Information);
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(TForm4Test, FailedSaveIsReportedAndTheDialogStays) {
+    owner.failSave = true;
+    Open();
+    QTest::mouseClick(form.BitBtn3, Qt::LeftButton);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "Cannot create file \"TimerSet.cfg\". Permission denied");
+    EXPECT_EQ(dialogs.shown[0].icon, DialogIcon::Error);
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(TForm4Test, CancelDropsTheCopy) {
+    AppendTimerSet(owner.table, {0, At(8, 5, 0), true, true, "a"});
+    Open();
+    form.BitBtn5Click();  // default answer: not OK
+    dialogs.answers = {DialogAnswer::Ok};
+    form.BitBtn5Click();
+    EXPECT_EQ(form.TimerSets.Count, 0);
+    QTest::mouseClick(form.BitBtn4, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(owner.accepts, 0);
+    Open();
+    EXPECT_EQ(form.TimerSets.Count, 1);  // a fresh copy at the next showing
+}
+
+TEST_F(TForm4Test, CountdownFillsTheTimeFields) {
+    struct Case {
+        TimeValue now;
+        const char* hours;
+        const char* minutes;
+        QStringList fields;
+    };
+    const Case cases[] = {
+        {At(23, 50, 20, 500), "0", "20", {"0", "10", "20"}},
+        {At(10, 0, 0), "1", "0", {"11", "00", "00"}},
+    };
+    Open();
+    for (const auto& c : cases) {
+        clock.timeOfDay = c.now;
+        QTest::mouseClick(form.RzButton1, Qt::LeftButton);
+        ASSERT_TRUE(form.Panel1->isVisible());
+        Type(form.Edit1, c.hours);
+        Type(form.Edit2, c.minutes);
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        EXPECT_EQ(Fields(), c.fields);
+        EXPECT_FALSE(form.Panel1->isVisible());
+    }
+
+    // Zero only hides the panel; Enter computes like the button.
+    SetTime("1", "2", "3");
+    QTest::mouseClick(form.RzButton1, Qt::LeftButton);
+    Type(form.Edit1, "0");
+    Type(form.Edit2, "0");
+    QTest::keyClick(form.Edit2, Qt::Key_Return);
+    EXPECT_FALSE(form.Panel1->isVisible());
+    EXPECT_EQ(Fields(), (QStringList{"1", "2", "3"}));
+
+    Type(form.Edit1, "150");
+    EXPECT_EQ(form.Edit1->text(), "100");
+    Type(form.Edit2, "60");
+    EXPECT_EQ(form.Edit2->text(), "0");
+    Type(form.Edit2, "61");
+    EXPECT_EQ(form.Edit2->text(), "59");
+    QTest::mouseClick(form.UpDown5->UpButton, Qt::LeftButton);
+    EXPECT_EQ(form.Edit2->text(), "0");
+}
+
+TEST_F(TForm4Test, MessageBoxDropsTabsAndStopsAtEightyBytes) {
+    Open();
+    form.Memo1->setPlainText("a\tb");
+    EXPECT_EQ(form.Memo1->toPlainText(), "ab");
+    form.Memo1->setPlainText("one\ntwo");
+    EXPECT_EQ(form.Memo1->toPlainText(), "one two");
+
+    form.Memo1->clear();
+    form.Memo1->setFocus();
+    QTest::keyClicks(form.Memo1, QString(85, QLatin1Char('x')));
+    EXPECT_EQ(form.Memo1->toPlainText(), QString(80, QLatin1Char('x')));
+    form.Memo1->clear();
+    form.Memo1->insertPlainText(QString(41, QChar(0x83DC)));  // a paste of 菜: two bytes each
+    EXPECT_EQ(form.Memo1->toPlainText(), QString(40, QChar(0x83DC)));
+}
+
+}  // namespace
+}  // namespace heronfarm

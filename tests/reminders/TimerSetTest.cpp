@@ -1,0 +1,233 @@
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/Errors.h"
+#include "common/TextFile.h"
+#include "fakes/TempDir.h"
+#include "reminders/TimerSet.h"
+
+namespace heronfarm {
+namespace {
+
+using testing::TempDir;
+
+// 老大，收菜啦！ in GBK.
+const std::string kHarvestGbk = "\xC0\xCF\xB4\xF3\xA3\xAC\xCA\xD5\xB2\xCB\xC0\xB2\xA3\xA1";
+const std::string kHarvest = "老大，收菜啦！";
+
+TimeValue At(int h, int m, int s, int ms = 0) { return TimeFromParts(h, m, s, ms); }
+
+void Spill(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TTimerSetList Loaded(const std::string& bytes) {
+    TempDir dir;
+    Spill(dir / "TimerSet.cfg", bytes);
+    TTimerSetList table;
+    LoadTimerSets(table, dir / "TimerSet.cfg");
+    return table;
+}
+
+TTimerSetList TableOf(const std::vector<TTimerSet>& records) {
+    TTimerSetList table;
+    for (const auto& record : records) EXPECT_TRUE(AppendTimerSet(table, record));
+    return table;
+}
+
+TEST(TimerSetFile, LoadsEachLineAsTheFileSaysIt) {
+    struct Case {
+        const char* name;
+        std::string line;
+        TimeValue time;
+        bool sound;
+        bool showText;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"with text", "8:05:00\t1\t1\t" + kHarvestGbk, At(8, 5, 0), true, true, kHarvest},
+        {"no text", "21:30:00\t0\t0\tNONE", At(21, 30, 0), false, false, ""},
+        {"NONE as a message", "7:00:00\t0\t1\tNONE", At(7, 0, 0), false, true, "NONE"},
+        {"unknown sound flag", "7:00:00\tyes\t1\tx", At(7, 0, 0), false, true, "x"},
+        {"unknown text flag", "7:00:00\t1\t2\tx", At(7, 0, 0), true, false, ""},
+        {"no message field", "7:00:00\t1\t0", At(7, 0, 0), true, false, ""},
+        {"empty message", "7:00:00\t1\t1\t", At(7, 0, 0), true, true, ""},
+        {"blanks in the time", " 7: 5 :9\t0\t0\tNONE", At(7, 5, 9), false, false, ""},
+        {"damaged byte", "7:00:00\t0\t1\ta\xFFz", At(7, 0, 0), false, true, "a?z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TTimerSetList table = Loaded(c.line + "\r\n");
+        ASSERT_EQ(table.Count, 1);
+        EXPECT_EQ(table.Items[0].Time, c.time);
+        EXPECT_EQ(table.Items[0].Sound, c.sound);
+        EXPECT_EQ(table.Items[0].ShowText, c.showText);
+        EXPECT_EQ(table.Items[0].Message, c.message);
+    }
+}
+
+TEST(TimerSetFile, SkipsLinesThatAreNotRecords) {
+    const std::string file =
+        "8:05:00\t1\t1\tfirst half\r\n"
+        "second half of a message\r\n"  // a message broken across two lines
+        "\r\n"
+        "24:00:00\t0\t0\tNONE\r\n"
+        "8:60:00\t0\t0\tNONE\r\n"
+        "noon\t0\t0\tNONE\r\n"
+        "9:00:00\t1\r\n"
+        "21:30:00\t0\t0\tNONE";  // a last line without a break counts
+    const TTimerSetList table = Loaded(file);
+    ASSERT_EQ(table.Count, 2);
+    EXPECT_EQ(table.Items[0].Message, "first half");
+    EXPECT_EQ(table.Items[1].Time, At(21, 30, 0));
+    EXPECT_EQ(table.Items[0].Index, 0);
+    EXPECT_EQ(table.Items[1].Index, 1);
+}
+
+TEST(TimerSetFile, LoadsAtMostFiftyRecords) {
+    std::string file;
+    for (int i = 0; i < 60; ++i) file += "1:" + std::to_string(i % 60) + ":00\t0\t0\tNONE\r\n";
+    const TTimerSetList table = Loaded(file);
+    EXPECT_EQ(table.Count, 50);
+    EXPECT_EQ(table.Items[49].Time, At(1, 49, 0));
+}
+
+TEST(TimerSetFile, MissingFileLeavesTheTableEmpty) {
+    TempDir dir;
+    TTimerSetList table;
+    LoadTimerSets(table, dir / "TimerSet.cfg");
+    EXPECT_EQ(table.Count, 0);
+}
+
+TEST(TimerSetFile, SavesGbkWithCrLfAsTheOriginalDid) {
+    TempDir dir;
+    const auto path = dir / "TimerSet.cfg";
+    const TTimerSetList table = TableOf({
+        {0, At(8, 5, 0), true, true, kHarvest},
+        {0, At(21, 30, 0), false, false, ""},
+        {0, At(23, 59, 59), false, false, "kept only in memory"},
+        {0, At(0, 0, 0), true, true, "NONE"},
+    });
+    SaveTimerSets(table, path);
+    EXPECT_EQ(ReadWholeFile(path).value(), "8:05:00\t1\t1\t" + kHarvestGbk +
+                                               "\r\n21:30:00\t0\t0\tNONE\r\n" +
+                                               "23:59:59\t0\t0\tNONE\r\n0:00:00\t1\t1\tNONE\r\n");
+
+    TTimerSetList again;
+    LoadTimerSets(again, path);
+    ASSERT_EQ(again.Count, 4);
+    EXPECT_EQ(again.Items[0].Message, kHarvest);
+    EXPECT_EQ(again.Items[2].Message, "");
+    EXPECT_EQ(again.Items[3].Message, "NONE");
+}
+
+TEST(TimerSetFile, KeepsLineBreaksAndTabsOutOfTheFile) {
+    TempDir dir;
+    const auto path = dir / "TimerSet.cfg";
+    SaveTimerSets(TableOf({{0, At(8, 0, 0), false, true, "one\r\ntwo\nthree\rfour\tfive"},
+                           {0, At(9, 0, 0), false, true, "next"}}),
+                  path);
+    EXPECT_EQ(ReadWholeFile(path).value(),
+              "8:00:00\t0\t1\tone two three fourfive\r\n9:00:00\t0\t1\tnext\r\n");
+}
+
+TEST(TimerSetFile, EmptyTableDeletesTheFile) {
+    TempDir dir;
+    const auto path = dir / "TimerSet.cfg";
+    Spill(path, "8:05:00\t1\t1\tx\r\n");
+    SaveTimerSets(TTimerSetList{}, path);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    SaveTimerSets(TTimerSetList{}, path);  // no file: nothing to do
+    TTimerSetList table;
+    LoadTimerSets(table, path);
+    EXPECT_EQ(table.Count, 0);
+}
+
+TEST(TimerSetFile, WriteFailuresAreReportedAndLeaveTheOldFile) {
+    TempDir dir;
+    Spill(dir / "blocker", "a file where a folder should be");
+    EXPECT_THROW(SaveTimerSets(TableOf({{0, At(8, 0, 0), false, false, ""}}),
+                               dir / "blocker" / "TimerSet.cfg"),
+                 FileError);
+
+    const auto path = dir / "TimerSet.cfg";
+    Spill(path, "8:05:00\t1\t1\tx\r\n");
+    EXPECT_THROW(SaveTimerSets(TableOf({{0, At(8, 0, 0), false, true, "🐦"}}), path), EncodingError);
+    EXPECT_EQ(ReadWholeFile(path).value(), "8:05:00\t1\t1\tx\r\n");
+}
+
+TEST(TimerSetTable, DeleteClosesTheGap) {
+    TTimerSetList table = TableOf({{0, At(1, 0, 0), false, true, "a"},
+                                   {0, At(2, 0, 0), false, true, "b"},
+                                   {0, At(3, 0, 0), false, true, "c"}});
+    DeleteTimerSet(table, 0);
+    ASSERT_EQ(table.Count, 2);
+    EXPECT_EQ(table.Items[0].Message, "b");
+    EXPECT_EQ(table.Items[1].Message, "c");
+    EXPECT_EQ(table.Items[0].Index, 1);  // the index travels with its record
+    DeleteTimerSet(table, 1);
+    ASSERT_EQ(table.Count, 1);
+    EXPECT_EQ(table.Items[0].Message, "b");
+}
+
+TEST(TimerSetTable, AppendStopsAtFifty) {
+    TTimerSetList table;
+    for (int i = 0; i < kMaxTimerSets; ++i) ASSERT_TRUE(AppendTimerSet(table, {}));
+    EXPECT_FALSE(AppendTimerSet(table, {}));
+    EXPECT_EQ(table.Count, kMaxTimerSets);
+    EXPECT_EQ(table.Items[49].Index, 49);
+}
+
+TEST(SecondsApart, WholeSecondsWithoutWrap) {
+    struct Case {
+        TimeValue a;
+        TimeValue b;
+        std::int64_t seconds;
+    };
+    const Case cases[] = {
+        {At(8, 5, 0), At(8, 6, 0, 999), 60},  {At(8, 5, 0), At(8, 6, 1), 61},
+        {At(8, 6, 1), At(8, 5, 0), 61},       {At(8, 5, 0), At(8, 6, 0), 60},
+        {At(23, 59, 0), At(0, 0, 30), 86310}, {At(12, 0, 0), At(12, 0, 0), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SecondsApart(c.a, c.b), c.seconds);
+}
+
+TEST(SecondsApart, SixtyOneSecondsIsNeverSixtyAtAnyTimeOfDay) {
+    for (int s = 0; s + 61 < kSecondsPerDay; s += 7) {
+        const TimeValue from = static_cast<double>(s) / kSecondsPerDay;
+        const TimeValue later = TimeFromParts(0, 0, 0, (s + 61) * 1000);
+        ASSERT_EQ(SecondsApart(from, later), 61) << s;
+        ASSERT_EQ(SecondsApart(from, TimeFromParts(0, 0, 0, (s + 60) * 1000)), 60) << s;
+    }
+}
+
+TEST(SortTimerSets, ByDistanceFromNowInEitherDirection) {
+    TTimerSetList table = TableOf({{0, At(12, 2, 0), false, false, ""},
+                                   {0, At(11, 59, 0), false, false, ""},
+                                   {0, At(13, 0, 0), false, false, ""}});
+    SortTimerSets(table, At(12, 0, 0));
+    EXPECT_EQ(table.Items[0].Time, At(11, 59, 0));
+    EXPECT_EQ(table.Items[1].Time, At(12, 2, 0));
+    EXPECT_EQ(table.Items[2].Time, At(13, 0, 0));
+    EXPECT_EQ(table.Items[0].Index, 1);
+}
+
+TEST(SortTimerSets, NoWrapAcrossMidnight) {
+    TTimerSetList table =
+        TableOf({{0, At(23, 59, 0), false, false, ""}, {0, At(1, 0, 0), false, false, ""}});
+    SortTimerSets(table, At(0, 0, 30));
+    EXPECT_EQ(table.Items[0].Time, At(1, 0, 0));
+    EXPECT_EQ(table.Items[1].Time, At(23, 59, 0));
+}
+
+TEST(TimerBarText, MessageThenTimeInBrackets) {
+    EXPECT_EQ(TimerBarText({0, At(8, 5, 0), true, true, kHarvest}), kHarvest + " (8:05:00)");
+    EXPECT_EQ(TimerBarText({0, At(21, 30, 0), false, false, ""}), " (21:30:00)");
+}
+
+}  // namespace
+}  // namespace heronfarm
