@@ -1,7 +1,5 @@
-#include <QAction>
 #include <QFileInfo>
 #include <QWebEngineProfile>
-#include <QWebEngineView>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -10,11 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "about/qt/ProgramIcon.h"
-#include "about/qt/TAboutBox.h"
-#include "accounts/PasswordScrambler.h"
-#include "accounts/qt/QtAccountMenu.h"
-#include "accounts/qt/TForm3.h"
 #include "common/Clock.h"
 #include "common/DataDirectory.h"
 #include "common/InstanceLock.h"
@@ -24,14 +17,12 @@
 #include "localservice/qt/LocalLumoService.h"
 #include "panes/qt/QtWebBrowser.h"
 #include "popup/AlsaSoundOutput.h"
-#include "popup/qt/TForm5.h"
-#include "reminders/qt/ReminderController.h"
-#include "reminders/qt/TForm4.h"
 #include "shell/WindowTitle.h"
+#include "about/qt/ProgramIcon.h"
 #include "shell/qt/HeronFarmApplication.h"
+#include "shell/qt/HeronFarmProgram.h"
 #include "shell/qt/TForm1.h"
 #include "shell/qt/TerminationSignals.h"
-#include "timetable/qt/TForm6.h"
 
 using namespace heronfarm;
 
@@ -118,57 +109,16 @@ int main(int argc, char** argv) {
     EnsureDirectory(dataDir);
     FileInstanceLock instanceLock(InstanceLockPath(dataDir));
 
-    // The windows in their order of creation; all but the main window stay hidden until a command
-    // shows them.
-    auto form1 = std::make_unique<TForm1>(MainWindowPorts{clock, dialogs, desktop, instanceLock}, dataDir, programDir);
-    dialogs.SetParent(form1.get());
-    auto restoreMainWindow = [&form1] { form1->R1Click(); };
-    auto* accountMenu = new QtAccountMenu(form1->Paths.userCfg, clock, dialogs, form1->Button3, form1->PopupMenu1,
-                                          ProcessPasswordKey(), form1.get());
-    accountMenu->LoadAccountMenu();
-    new TAboutBox(desktop, [&form1](const QString& hint) { form1->SetTrayHint(hint); }, form1.get());
-    new TForm3(*accountMenu, dialogs, form1.get());  // the account manager registers itself with the menu
-    auto* form4 = new TForm4(clock, dialogs, form1.get());
-    auto form5 = std::make_unique<TForm5>(desktop, sound, dialogs, dataDir, restoreMainWindow);
-    auto* form6 = new TForm6(clock, dialogs, form1.get());
-
-    auto* reminders = new ReminderController(clock, dialogs, instanceLock, form1->Label1, form1->ListBox1,
-                                             form1->Edit1, form4, form5.get(), form1->Paths.timerSetCfg,
-                                             restoreMainWindow, form1.get());
-    form1->SecondInstance = reminders->SecondInstance();
-    reminders->LoadTimerSets();
-    reminders->FillTimerBar();
-    form1->onTimer1AfterClock = [reminders] { reminders->Timer1Timer(); };
-    QObject::connect(form1->T1, &QAction::triggered, reminders, [reminders] { reminders->T1Click(); });
-    QObject::connect(form1->S1, &QAction::triggered, reminders, [reminders] { reminders->T1Click(); });
-
-    form1->SetAboutBox(form1->findChild<TAboutBox*>());
-    form1->SetTimetableWindow(form6);
-    form1->SetClosedWithMainWindow({form5.get(), form4});
-
     QWebEngineProfile* profile = CreateGameProfile(QString::fromStdString((dataDir / "WebProfile").string()), &app);
-    std::array<WebBrowser*, 3> browsers{};
-    std::array<QWidget*, 3> views{};
-    for (int i = 0; i < 3; ++i) {
-        auto* pane = new QtWebBrowser(profile, form1->Panels[i]);  // owned by its panel
-        browsers[i] = pane;
-        views[i] = pane->View();
-    }
-    form1->AttachPanes(browsers, views);
-    form1->unscramblePassword = [accountMenu](const std::string& scrambled) {
-        return UnscramblePassword(scrambled, accountMenu->Model().Key());
-    };
-    accountMenu->SetFillHook([&form1](const TUserMenu& entry) {
-        form1->Login()->FillLoginForm({entry.Nickname, entry.Number, entry.ScrambledPassword});
-    });
-    QObject::connect(form1->Button3, &QToolButton::clicked, accountMenu, [accountMenu] { accountMenu->Button3Click(); });
-    QObject::connect(form1->LumoA1, &QAction::triggered, accountMenu, [accountMenu] { accountMenu->LumoA1Click(); });
-    form1->onNextAccount = [accountMenu] { accountMenu->FillNextAccount(); };
+    auto program = std::make_unique<HeronFarmProgram>(ProgramPorts{clock, dialogs, desktop, instanceLock, sound},
+                                                      dataDir, programDir, profile);
+    TForm1& form1 = program->MainWindow();
+    dialogs.SetParent(&form1);
 
     if (options.startupReport) {
-        auto* friendsPane = browsers[0];
+        WebBrowser* friendsPane = &program->Pane(0);
         auto previous = friendsPane->onDownloadComplete;
-        const std::string loginPage = form1->Panes()->Addresses().loginUrlFriends;
+        const std::string loginPage = form1.Panes()->Addresses().loginUrlFriends;
         friendsPane->onDownloadComplete = [friendsPane, previous, loginPage, reported = false]() mutable {
             if (previous) previous();
             if (reported || friendsPane->LocationURL() != loginPage) return;
@@ -178,15 +128,13 @@ int main(int argc, char** argv) {
         };
     }
 
-    TerminationSignals endOfSession([&form1] { form1->close(); }, &app);
+    TerminationSignals endOfSession([&form1] { form1.close(); }, &app);
     if (options.minimized) {
-        form1->showMinimized();
+        form1.showMinimized();
     } else {
-        form1->ShowAsPlaced();
+        form1.ShowAsPlaced();
     }
     const int status = HeronFarmApplication::exec();
-    // Pages go before the profile so that it can write its cookies.
-    form5.reset();
-    form1.reset();
+    program.reset();  // the pages go before the profile, so that it writes its cookies
     return status;
 }

@@ -66,6 +66,8 @@ void QtWebBrowser::Navigate(const std::string& address) {
     if (!url.isValid()) throw BrowserError("Cannot open the address \"" + address + "\"");
     navigatedText_ = address;
     navigatedUrl_ = url;
+    // The engine reports "http://host" as "http://host/".
+    if (navigatedUrl_.path().isEmpty() && !navigatedUrl_.host().isEmpty()) navigatedUrl_.setPath(QStringLiteral("/"));
     if (page_->lifecycleState() != QWebEnginePage::LifecycleState::Active) {
         page_->setLifecycleState(QWebEnginePage::LifecycleState::Active);
     }

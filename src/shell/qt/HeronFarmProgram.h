@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <memory>
+
+#include "common/Clock.h"
+#include "common/Desktop.h"
+#include "common/Dialogs.h"
+#include "common/InstanceLock.h"
+#include "popup/SoundOutput.h"
+
+class QWebEngineProfile;
+
+namespace heronfarm {
+
+class QtAccountMenu;
+class QtWebBrowser;
+class ReminderController;
+class TAboutBox;
+class TForm1;
+class TForm4;
+class TForm5;
+class TForm6;
+
+struct ProgramPorts {
+    Clock& clock;
+    Dialogs& dialogs;
+    Desktop& desktop;
+    InstanceLock& instanceLock;
+    SoundOutput& sound;
+};
+
+// The six windows, created in their order and wired together: the main window with its three
+// panes, the About box, the account manager, the reminder settings, the popup and the timetable.
+// Everything but the main window stays hidden until a command shows it.
+class HeronFarmProgram {
+public:
+    HeronFarmProgram(ProgramPorts ports, const std::filesystem::path& dataDir,
+                     const std::filesystem::path& programDir, QWebEngineProfile* profile);
+    ~HeronFarmProgram();
+    HeronFarmProgram(const HeronFarmProgram&) = delete;
+    HeronFarmProgram& operator=(const HeronFarmProgram&) = delete;
+
+    TForm1& MainWindow() const { return *form1_; }
+    QtAccountMenu& Accounts() const { return *accounts_; }
+    ReminderController& Reminders() const { return *reminders_; }
+    QtWebBrowser& Pane(int index) const { return *panes_[index]; }
+
+private:
+    std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<TForm5> form5_;  // a top-level window of its own
+    QtAccountMenu* accounts_ = nullptr;
+    ReminderController* reminders_ = nullptr;
+    std::array<QtWebBrowser*, 3> panes_{};
+};
+
+}  // namespace heronfarm

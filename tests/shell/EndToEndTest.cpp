@@ -1,0 +1,165 @@
+// The whole program against the local Lumo service in a real browser engine.
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include "accounts/qt/QtAccountMenu.h"
+#include "accounts/qt/TForm3.h"
+#include "fakes/FakeDesktop.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeInstanceLock.h"
+#include "fakes/TempDir.h"
+#include "localservice/qt/LocalLumoService.h"
+#include "panes/qt/QtWebBrowser.h"
+#include "popup/SoundOutput.h"
+#include "shell/qt/HeronFarmProgram.h"
+#include "shell/qt/TForm1.h"
+
+namespace heronfarm {
+namespace {
+
+using namespace heronfarm::testing;
+
+constexpr const char* kCaptcha = "FARM";
+constexpr int kPageWaitMs = 30000;
+
+// The engine reads its flags once, so one service serves every test of this program.
+void StartServiceOnce() {
+    static LocalLumoService* service = [] {
+        auto* started = new LocalLumoService(LumoSiteOptions{kCaptcha, {}});
+        if (!started->Start()) ADD_FAILURE() << "the local service cannot listen";
+        started->ApplyToWebEngine();
+        return started;
+    }();
+    (void)service;
+}
+
+class SilentSound final : public SoundOutput {
+public:
+    void PlayAsync(const std::filesystem::path&) override {}
+};
+
+class EndToEndTest : public ::testing::Test {
+protected:
+    EndToEndTest() {
+        program = std::make_unique<HeronFarmProgram>(ProgramPorts{clock, dialogs, desktop, lock, sound},
+                                                     appData / "HeronFarm", appData.path(), &profile);
+        form().show();
+        form().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form()));
+    }
+    ~EndToEndTest() override { program.reset(); }
+
+    TForm1& form() { return program->MainWindow(); }
+    QtWebBrowser& pane(int i) { return program->Pane(i); }
+    const AddressSet& addresses() { return form().Panes()->Addresses(); }
+
+    bool WaitForLocation(int i, const std::string& address) {
+        return QTest::qWaitFor([&] { return pane(i).LocationURL() == address && !pane(i).Busy(); }, kPageWaitMs);
+    }
+
+    QString Js(int i, const QString& script) {
+        QString result;
+        bool done = false;
+        pane(i).Page()->runJavaScript(script, [&](const QVariant& value) {
+            result = value.toString();
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000)) << script.toStdString();
+        return result;
+    }
+
+    // Waits until the login page of pane i shows its normal form.
+    void WaitForNormalLogin(int i, const std::string& loginAddress) {
+        ASSERT_TRUE(WaitForLocation(i, loginAddress));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form().Panes()->SwitchedToNormalLogin; }, kPageWaitMs));
+    }
+
+    void TypeCaptchaAndLogIn(int i) {
+        Js(i, QStringLiteral("document.getElementById('verifycode').value='%1';"
+                             "document.getElementById('login_button').click(); 1")
+                  .arg(QLatin1String(kCaptcha)));
+    }
+
+    // A key pressed while the game pane has the keyboard.
+    void PressKey(Qt::Key key) {
+        QWidget* view = pane(form().VisibleFarmPane()).View();
+        QTest::keyClick(view->focusProxy() ? view->focusProxy() : view, key);
+    }
+
+    // First of all: the engine must learn where the service is before any profile exists.
+    bool serviceStarted = (StartServiceOnce(), true);
+    TempDir appData;
+    SystemClock clock;
+    FakeDialogs dialogs;
+    FakeDesktop desktop;
+    FakeInstanceLock lock;
+    SilentSound sound;
+    QWebEngineProfile profile;  // off the record; outlives the program's pages
+    std::unique_ptr<HeronFarmProgram> program;
+};
+
+TEST_F(EndToEndTest, LoggingInLeadsToTheFriendsGameAndF2OpensTheSchoolGameWithoutALogin) {
+    WaitForNormalLogin(0, addresses().loginUrlFriends);
+    EXPECT_EQ(form().windowTitle(), QStringLiteral("[好友] - Lumo农场云杉社区全屏辅助      "));
+    EXPECT_EQ(Js(0, QStringLiteral("document.getElementById('login').style.width")), QStringLiteral("380px"));
+
+    Js(0, QStringLiteral("document.getElementById('u').value='886';document.getElementById('p').value='secret';1"));
+    TypeCaptchaAndLogIn(0);
+    ASSERT_TRUE(WaitForLocation(0, addresses().gamePageFriends));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Js(0, QStringLiteral("document.getElementById('myContent').getAttribute('width')")) ==
+                     QString::number(pane(0).Width() - 5); },
+        kPageWaitMs));
+
+    PressKey(Qt::Key_F2);
+    EXPECT_TRUE(form().Panel2->isVisible());
+    EXPECT_EQ(form().windowTitle(), QStringLiteral("[校友] - Lumo农场云杉社区全屏辅助      "));
+    ASSERT_TRUE(WaitForLocation(1, addresses().gameMovieSchool));
+    QTest::qWait(500);
+    EXPECT_EQ(pane(1).LocationURL(), addresses().gameMovieSchool);  // not sent to the portal
+
+    PressKey(Qt::Key_F1);
+    EXPECT_TRUE(form().Panel1->isVisible());
+    EXPECT_FALSE(form().Panel2->isVisible());
+    EXPECT_EQ(pane(0).LocationURL(), addresses().gamePageFriends);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(EndToEndTest, TheGameWithoutALoginGoesToThePortalAndBackToTheLoginPage) {
+    WaitForNormalLogin(0, addresses().loginUrlFriends);
+    pane(0).Navigate(addresses().gamePageFriends);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane(0).LocationURL() != addresses().gamePageFriends; }, kPageWaitMs));
+    EXPECT_TRUE(WaitForLocation(0, addresses().loginUrlFriends));
+}
+
+TEST_F(EndToEndTest, F3FillsTheSavedAccountAndLeavesTheCaptchaToTheUser) {
+    program->Accounts().EnsureAccountFile();
+    WaitForNormalLogin(0, addresses().loginUrlFriends);
+    PressKey(Qt::Key_F3);
+    EXPECT_EQ(Js(0, QStringLiteral("document.getElementById('u').value")), QStringLiteral("200900809"));
+    EXPECT_EQ(Js(0, QStringLiteral("document.getElementById('p').value")), QStringLiteral("580297"));
+    EXPECT_EQ(Js(0, QStringLiteral("document.activeElement.id")), QStringLiteral("verifycode"));
+    EXPECT_EQ(form().windowTitle(), QStringLiteral("[小禾 | 好友] - Lumo农场云杉社区全屏辅助      "));
+    EXPECT_TRUE(form().TrayHint().endsWith(QStringLiteral("\r\n[小禾(200900809)]")));
+
+    TypeCaptchaAndLogIn(0);
+    EXPECT_TRUE(WaitForLocation(0, addresses().gamePageFriends));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(EndToEndTest, PagesNeverOpenWindows) {
+    const int windowsBefore = QApplication::topLevelWidgets().size();
+    form().N4->trigger();
+    ASSERT_TRUE(WaitForLocation(2, addresses().friendsHomePage));
+    Js(2, QStringLiteral("window.open('http://space.lumo.example/', '_blank'); 1"));
+    QTest::qWait(500);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+    EXPECT_EQ(pane(2).LocationURL(), addresses().friendsHomePage);
+}
+
+}  // namespace
+}  // namespace heronfarm
