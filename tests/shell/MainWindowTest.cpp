@@ -106,10 +106,18 @@ TEST_F(MainWindowTest, ClockTextShowsTheTimeOfDayAndTheLaterStepsRun) {
     auto form = Create();
     int later = 0;
     form->onTimer1AfterClock = [&] { ++later; };
+    form->show();
     clock.timeOfDay = TimeFromParts(8, 5, 0, 999);
     form->Timer1Timer();
     EXPECT_EQ(form->AALinkLabel1->text(), QStringLiteral("青岚客作品 8:05:00"));
     EXPECT_EQ(later, 1);
+    // Minimized, the reminders still run each second; the clock catches up on restore.
+    form->setWindowState(Qt::WindowMinimized);
+    clock.timeOfDay = TimeFromParts(8, 5, 1);
+    form->Timer1Timer();
+    EXPECT_EQ(later, 2);
+    form->R1Click();
+    EXPECT_EQ(form->AALinkLabel1->text(), QStringLiteral("青岚客作品 8:05:01"));
     EXPECT_EQ(form->Timer1->interval(), 1000);
     EXPECT_EQ(form->Timer2->interval(), 60000);
 }

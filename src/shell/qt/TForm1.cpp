@@ -370,8 +370,14 @@ void TForm1::FormShow() {
 }
 
 void TForm1::Timer1Timer() {
-    AALinkLabel1->setText(QStringLiteral("青岚客作品 ") + Q(TimeText(ports_.clock.TimeOfDay())));
+    ShowClockText();
     if (onTimer1AfterClock) onTimer1AfterClock();
+}
+
+void TForm1::ShowClockText() {
+    // A hidden or minimized window is not repainted for the clock; it catches up when restored.
+    if (isMinimized() || !isVisible()) return;
+    AALinkLabel1->setText(QStringLiteral("青岚客作品 ") + Q(TimeText(ports_.clock.TimeOfDay())));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
@@ -456,6 +462,7 @@ void TForm1::changeEvent(QEvent* event) {
         return;
     }
     if (MinimizedToTray) RzTrayIcon1RestoreApp();
+    ShowClockText();
     if (!isMaximized() && pendingNormalGeometry_) {
         QTimer::singleShot(0, this, [this] {
             if (!pendingNormalGeometry_) return;

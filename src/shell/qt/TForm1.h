@@ -178,6 +178,7 @@ private:
     void LayOutPanels();
     void LoadPlacement();
     void FollowActiveState();
+    void ShowClockText();
 
     // PaneHost
     bool PanelVisible(int panel) const override { return Panels[panel]->isVisibleTo(this); }
