@@ -37,7 +37,15 @@ tree_pss() {
 
 # CPU ticks (user + system) of one process, and the context switches of all its threads.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {s += $2} END {print s}'; }
+# Context switches per thread as "tid count" lines; threads that come or go between two samples
+# are left out of the difference.
+switches() {
+    local task
+    for task in /proc/"$1"/task/*; do
+        awk -v tid="${task##*/}" '/ctxt_switches/ {s += $2} END {print tid, s}' "$task/status" 2>/dev/null || true
+    done
+}
+switch_delta() { awk 'NR == FNR {a[$1] = $2; next} ($1 in a) {d += $2 - a[$1]} END {print d + 0}' "$1" "$2"; }
 
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
 
@@ -78,13 +86,15 @@ for name in heronfarm minimal; do
     start "$name" "--minimized"
     sleep 10
     ticks0=$(cpu_ticks "$pid")
-    switches0=$(switches "$pid")
+    switches "$pid" > "$log.s0"
     sleep "$idle_seconds"
     ticks1=$(cpu_ticks "$pid")
-    switches1=$(switches "$pid")
+    switches "$pid" > "$log.s1"
+    switched=$(switch_delta "$log.s0" "$log.s1")
+    rm -f "$log.s0" "$log.s1"
     hz=$(getconf CLK_TCK)
     idle_cpu[$name]=$(awk -v t=$((ticks1 - ticks0)) -v hz="$hz" -v s="$idle_seconds" 'BEGIN {printf "%.3f", 100 * t / hz / s}')
-    idle_wakeups[$name]=$(awk -v n=$((switches1 - switches0)) -v s="$idle_seconds" 'BEGIN {printf "%.1f", n / s}')
+    idle_wakeups[$name]=$(awk -v n="$switched" -v s="$idle_seconds" 'BEGIN {printf "%.1f", n / s}')
     stop
 done
 

@@ -116,6 +116,11 @@ int main(int argc, char** argv) {
     dialogs.SetParent(&form1);
 
     if (options.startupReport) {
+        form1.onFirstShow = [&form1, firstShow = form1.onFirstShow] {
+            std::printf("window-shown-epoch-ms %lld\n", EpochMilliseconds());
+            std::fflush(stdout);
+            firstShow();
+        };
         WebBrowser* friendsPane = &program->Pane(0);
         auto previous = friendsPane->onDownloadComplete;
         const std::string loginPage = form1.Panes()->Addresses().loginUrlFriends;

@@ -1,5 +1,7 @@
 #include "panes/qt/QtWebBrowser.h"
 
+#include "panes/AddressSet.h"
+
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
@@ -64,6 +66,14 @@ void QtWebBrowser::EmitStatusText(const QString& text) {
 void QtWebBrowser::Navigate(const std::string& address) {
     const QUrl url(QString::fromStdString(address));
     if (!url.isValid()) throw BrowserError("Cannot open the address \"" + address + "\"");
+    // A hidden empty pane asked for the empty page is already there: no renderer is started for it.
+    const bool alreadyBlank = page_->url().isEmpty() || page_->url() == QUrl(QString::fromLatin1(kBlankPage));
+    blankWithoutLoad_ = address == kBlankPage && alreadyBlank && !busy_ && !view_->isVisible();
+    if (blankWithoutLoad_) {
+        navigatedText_ = address;
+        navigatedUrl_ = url;
+        return;
+    }
     navigatedText_ = address;
     navigatedUrl_ = url;
     // The engine reports "http://host" as "http://host/".
@@ -82,11 +92,16 @@ void QtWebBrowser::ReleaseRendererIfIdle() {
     }
 }
 
-void QtWebBrowser::Stop() { page_->triggerAction(QWebEnginePage::Stop); }
+void QtWebBrowser::Stop() {
+    if (!blankWithoutLoad_) page_->triggerAction(QWebEnginePage::Stop);
+}
 
-void QtWebBrowser::Refresh() { page_->triggerAction(QWebEnginePage::Reload); }
+void QtWebBrowser::Refresh() {
+    if (!blankWithoutLoad_) page_->triggerAction(QWebEnginePage::Reload);
+}
 
 std::string QtWebBrowser::LocationURL() const {
+    if (blankWithoutLoad_) return navigatedText_;
     const QUrl current = page_->url();
     if (current.isEmpty()) return {};
     // QUrl normalises escapes; the program compares with the exact text it navigated to.

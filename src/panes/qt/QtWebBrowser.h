@@ -66,6 +66,7 @@ private:
     std::string navigatedText_;
     QUrl navigatedUrl_;
     bool busy_ = false;
+    bool blankWithoutLoad_ = false;  // "about:blank" was asked for an empty pane
 };
 
 // The one profile all panes share: cookies and storage persist under `storagePath`, so one login
