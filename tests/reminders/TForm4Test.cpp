@@ -93,7 +93,6 @@ TEST_F(TForm4Test, ControlsAndTexts) {
     EXPECT_EQ(form.Label6->text(), Q("小时"));
     EXPECT_EQ(form.Label7->text(), Q("分钟之后"));
     EXPECT_EQ(form.Button3->text(), Q("确定"));
-    EXPECT_TRUE(form.Timer1->isActive());
     EXPECT_EQ(form.Timer1->interval(), 1000);
 
     const char* const phrases[][2] = {
@@ -111,10 +110,17 @@ TEST_F(TForm4Test, ControlsAndTexts) {
     EXPECT_EQ(form.Memo1->toPlainText(), Q("老大，看看有没有虫吧！"));
 }
 
-TEST_F(TForm4Test, ClockLabelTicksEvenWhileHidden) {
+TEST_F(TForm4Test, ClockLabelIsCurrentWheneverShownAndIdleWhileHidden) {
+    EXPECT_FALSE(form.Timer1->isActive());
     clock.timeOfDay = At(9, 7, 5, 600);
-    form.Timer1Timer();
+    Open();
     EXPECT_EQ(form.Label5->text(), Q("9:07:05"));
+    EXPECT_TRUE(form.Timer1->isActive());
+    clock.timeOfDay = At(9, 7, 6);
+    form.Timer1Timer();
+    EXPECT_EQ(form.Label5->text(), Q("9:07:06"));
+    form.hide();
+    EXPECT_FALSE(form.Timer1->isActive());
 }
 
 TEST_F(TForm4Test, OpeningShowsZeroAndTheButtonStateForMidnight) {

@@ -153,7 +153,6 @@ TForm4::TForm4(Clock& clock, Dialogs& dialogs, QWidget* owner)
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TForm4::Timer1Timer);
-    Timer1->start();
 
     const std::pair<QLineEdit*, int> timeEdits[] = {
         {LabeledEdit1, kHourTop}, {LabeledEdit2, kMinuteTop}, {LabeledEdit3, kMinuteTop}};
@@ -187,7 +186,15 @@ TForm4::TForm4(Clock& clock, Dialogs& dialogs, QWidget* owner)
 
 void TForm4::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // The clock is current whenever it can be seen, and costs nothing while the dialog is hidden.
+    Timer1Timer();
+    Timer1->start();
     if (!event->spontaneous()) FormShow();
+}
+
+void TForm4::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    Timer1->stop();
 }
 
 void TForm4::FormShow() {

@@ -89,6 +89,7 @@ class TForm4 final : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;  // FormShow
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
