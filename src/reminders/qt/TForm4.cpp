@@ -84,9 +84,10 @@ TForm4::TForm4(Clock& clock, Dialogs& dialogs, QWidget* owner)
     LabeledEdit1 = MakeEdit("LabeledEdit1", GroupBox1, 16, 64);
     LabeledEdit2 = MakeEdit("LabeledEdit2", GroupBox1, 72, 64);
     LabeledEdit3 = MakeEdit("LabeledEdit3", GroupBox1, 128, 64);
-    UpDown1 = new UpDown(LabeledEdit1, -1, 24, GroupBox1);
-    UpDown2 = new UpDown(LabeledEdit2, -1, 60, GroupBox1);
-    UpDown3 = new UpDown(LabeledEdit3, -1, 60, GroupBox1);
+    UpDown1 = new TUpDown(LabeledEdit1, -1, 24, 0, GroupBox1);
+    UpDown2 = new TUpDown(LabeledEdit2, -1, 60, 0, GroupBox1);
+    UpDown3 = new TUpDown(LabeledEdit3, -1, 60, 0, GroupBox1);
+    for (TUpDown* upDown : {UpDown1, UpDown2, UpDown3}) upDown->PlaceBesideBuddy();
     MakeLabel(QStringLiteral(":"), GroupBox1, 62, 67);
     MakeLabel(QStringLiteral(":"), GroupBox1, 118, 67);
     MakeLabel(QStringLiteral("  "), GroupBox1, 174, 67);
@@ -134,10 +135,12 @@ TForm4::TForm4(Clock& clock, Dialogs& dialogs, QWidget* owner)
     panelColours.setColor(QPalette::Window, QColor(216, 228, 248));
     Panel1->setPalette(panelColours);
     Edit1 = MakeEdit("Edit1", Panel1, 16, 16);
-    UpDown4 = new UpDown(Edit1, 0, 100, Panel1);
+    UpDown4 = new TUpDown(Edit1, 0, 100, 0, Panel1);
+    UpDown4->PlaceBesideBuddy();
     Label6 = MakeLabel(QStringLiteral("小时"), Panel1, 60, 20);
     Edit2 = MakeEdit("Edit2", Panel1, 88, 16);
-    UpDown5 = new UpDown(Edit2, -1, 60, Panel1);
+    UpDown5 = new TUpDown(Edit2, -1, 60, 0, Panel1);
+    UpDown5->PlaceBesideBuddy();
     Label7 = MakeLabel(QStringLiteral("分钟之后"), Panel1, 132, 20);
     Button3 = MakeButton("Button3", QStringLiteral("确定"), Panel1, 112, 48);
     Panel1->hide();

@@ -18,7 +18,7 @@
 #include "common/Dialogs.h"
 #include "reminders/ReminderWatch.h"
 #include "reminders/TimerSet.h"
-#include "reminders/qt/UpDown.h"
+#include "common/qt/UpDown.h"
 
 namespace heronfarm {
 
@@ -44,9 +44,9 @@ class TForm4 final : public QDialog {
     QLineEdit* LabeledEdit1;
     QLineEdit* LabeledEdit2;
     QLineEdit* LabeledEdit3;
-    UpDown* UpDown1;
-    UpDown* UpDown2;
-    UpDown* UpDown3;
+    TUpDown* UpDown1;
+    TUpDown* UpDown2;
+    TUpDown* UpDown3;
     QToolButton* RzButton1;
     QCheckBox* CheckBox1;
     QCheckBox* CheckBox2;
@@ -60,10 +60,10 @@ class TForm4 final : public QDialog {
     QPushButton* BitBtn4;
     QFrame* Panel1;
     QLineEdit* Edit1;
-    UpDown* UpDown4;
+    TUpDown* UpDown4;
     QLabel* Label6;
     QLineEdit* Edit2;
-    UpDown* UpDown5;
+    TUpDown* UpDown5;
     QLabel* Label7;
     QPushButton* Button3;
     QTimer* Timer1;

@@ -336,17 +336,7 @@ void TForm6::LabeledEdit1Exit(QLineEdit* sender) { FormatEditValue(sender, 23); 
 void TForm6::LabeledEdit2Exit(QLineEdit* sender) { FormatEditValue(sender, 59); }
 void TForm6::LabeledEdit3Exit(QLineEdit* sender) { FormatEditValue(sender, 59); }
 
-bool TForm6::LabeledEdit2KeyPress(QLineEdit* sender, QKeyEvent* event) {
-    // Arrow keys step the attached up-down control, as its arrow-key option does.
-    TUpDown* upDown = sender == LabeledEdit1   ? UpDown1
-                      : sender == LabeledEdit2 ? UpDown2
-                      : sender == LabeledEdit3 ? UpDown3
-                      : sender == LabeledEdit4 ? UpDown4
-                                               : UpDown5;
-    if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-        upDown->StepBy(event->key() == Qt::Key_Up ? 1 : -1);
-        return true;
-    }
+bool TForm6::LabeledEdit2KeyPress(QKeyEvent* event) {
     // Focus movement and delete are not typed characters.
     switch (event->key()) {
         case Qt::Key_Tab:
@@ -366,7 +356,7 @@ bool TForm6::eventFilter(QObject* watched, QEvent* event) {
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (edit == nullptr) return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {
-        return LabeledEdit2KeyPress(edit, static_cast<QKeyEvent*>(event));
+        return LabeledEdit2KeyPress(static_cast<QKeyEvent*>(event));
     }
     // Switching to another window or opening a popup is not leaving the field.
     if (event->type() == QEvent::FocusOut &&

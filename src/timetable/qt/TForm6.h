@@ -12,7 +12,7 @@
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/TimeValue.h"
-#include "timetable/qt/UpDown.h"
+#include "common/qt/UpDown.h"
 
 namespace heronfarm {
 
@@ -94,7 +94,7 @@ class TForm6 : public QWidget {
     void LabeledEdit2Exit(QLineEdit* sender);
     void LabeledEdit3Exit(QLineEdit* sender);
     // The key filter of all five number edits; true when the key is discarded.
-    bool LabeledEdit2KeyPress(QLineEdit* sender, QKeyEvent* event);
+    bool LabeledEdit2KeyPress(QKeyEvent* event);
 
     Clock& clock_;
     Dialogs& dialogs_;

@@ -1,9 +1,10 @@
-#include "timetable/qt/UpDown.h"
+#include "common/qt/UpDown.h"
 
+#include <QKeyEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "timetable/EditRules.h"
+#include "common/IntegerText.h"
 
 namespace heronfarm {
 
@@ -19,20 +20,37 @@ TUpDown::TUpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidg
         button->setArrowType(arrow);
         button->setAutoRepeat(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setFixedSize(16, 11);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        button->setFixedWidth(16);
+        button->setMinimumHeight(9);
         layout->addWidget(button);
         connect(button, &QToolButton::clicked, this, [this, delta = delta] { StepBy(delta); });
     }
     setFixedWidth(16);
+    buddy_->installEventFilter(this);
+}
+
+void TUpDown::PlaceBesideBuddy() {
+    setGeometry(buddy_->geometry().right() + 1, buddy_->y(), 16, buddy_->height());
 }
 
 void TUpDown::StepBy(int delta) {
-    // The edit's text wins over the remembered position, as long as it is a number.
-    if (const auto typed = ReadWholeNumber(buddy_->text().toStdString())) {
-        position_ = static_cast<int>(std::clamp<std::int64_t>(*typed, minimum_, maximum_));
+    if (const auto typed = TryStrToInt(buddy_->text().toStdString())) {
+        position_ = std::clamp(*typed, minimum_, maximum_);
     }
     position_ = std::clamp(position_ + delta, minimum_, maximum_);
     buddy_->setText(QString::number(position_));
+}
+
+bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == buddy_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            StepBy(key == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace heronfarm
