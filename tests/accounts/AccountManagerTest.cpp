@@ -18,10 +18,13 @@
 #include "common/TextFile.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDialogs.h"
+#include "fakes/FileFixtures.h"
 #include "fakes/TempDir.h"
 
 namespace heronfarm {
 namespace {
+
+using testing::Spill;
 
 using testing::FakeClock;
 using testing::FakeDialogs;
@@ -29,10 +32,6 @@ using testing::TempDir;
 
 const std::string kXiaoHeLine = "\xD0\xA1\xBA\xCC\t200900809\tF7ED316A40F6\r\n";      // 小禾
 const std::string kQingLanLine = "\xC7\xE0\xE1\xB0\xBF\xCD\t 12345\t6DAC450E99\r\n";  // 青岚客
-
-void Spill(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string NumberedAccounts(int count) {
     std::string text;

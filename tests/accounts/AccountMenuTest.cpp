@@ -6,17 +6,16 @@
 #include "common/Errors.h"
 #include "common/TextFile.h"
 #include "fakes/FakeClock.h"
+#include "fakes/FileFixtures.h"
 #include "fakes/TempDir.h"
 
 namespace heronfarm {
 namespace {
 
+using testing::Spill;
+
 using testing::FakeClock;
 using testing::TempDir;
-
-void Spill(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::string Accounts(int count) {
     std::string text;

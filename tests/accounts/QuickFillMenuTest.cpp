@@ -12,18 +12,17 @@
 #include "common/TextFile.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDialogs.h"
+#include "fakes/FileFixtures.h"
 #include "fakes/TempDir.h"
 
 namespace heronfarm {
 namespace {
 
+using testing::Spill;
+
 using testing::FakeClock;
 using testing::FakeDialogs;
 using testing::TempDir;
-
-void Spill(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 class QuickFillMenuTest : public ::testing::Test {
   protected:

@@ -13,18 +13,16 @@
 #include "common/IniFile.h"
 #include "common/InstanceLock.h"
 #include "common/TextFile.h"
+#include "fakes/FileFixtures.h"
 #include "fakes/TempDir.h"
 
 namespace heronfarm {
 namespace {
 
+using testing::Spill;
+using testing::Slurp;
+
 using testing::TempDir;
-
-std::string Slurp(const std::filesystem::path& path) { return ReadWholeFile(path).value(); }
-
-void Spill(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 TEST(TextLines, SplitAtAnyBreakAndJoinWithCrLf) {
     struct Case {

@@ -7,11 +7,14 @@
 
 #include "common/Errors.h"
 #include "common/TextFile.h"
+#include "fakes/FileFixtures.h"
 #include "fakes/TempDir.h"
 #include "reminders/TimerSet.h"
 
 namespace heronfarm {
 namespace {
+
+using testing::Spill;
 
 using testing::TempDir;
 
@@ -20,10 +23,6 @@ const std::string kHarvestGbk = "\xC0\xCF\xB4\xF3\xA3\xAC\xCA\xD5\xB2\xCB\xC0\xB
 const std::string kHarvest = "老大，收菜啦！";
 
 TimeValue At(int h, int m, int s, int ms = 0) { return TimeFromParts(h, m, s, ms); }
-
-void Spill(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 TTimerSetList Loaded(const std::string& bytes) {
     TempDir dir;

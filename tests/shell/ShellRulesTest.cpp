@@ -4,6 +4,7 @@
 
 #include "common/IniFile.h"
 #include "common/TextFile.h"
+#include "fakes/FileFixtures.h"
 #include "fakes/TempDir.h"
 #include "shell/LegacyFiles.h"
 #include "shell/WindowPlacement.h"
@@ -12,13 +13,13 @@
 namespace heronfarm {
 namespace {
 
+using testing::Spill;
+using testing::Slurp;
+
 using testing::TempDir;
 
 const ScreenRect kScreen{0, 0, 1920, 1080};
 const ScreenRect kWorkArea{0, 0, 1920, 1040};
-
-std::string Slurp(const std::filesystem::path& path) { return ReadWholeFile(path).value_or("<missing>"); }
-void Spill(const std::filesystem::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 TEST(SaveWindowPlacement, ClampsAsItIsStored) {
     struct Case {

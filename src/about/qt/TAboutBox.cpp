@@ -1,5 +1,7 @@
 #include "about/qt/TAboutBox.h"
 
+#include "common/qt/Fonts.h"
+
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -81,11 +83,7 @@ TAboutBox::TAboutBox(Desktop& desktop, std::function<void(const QString& hint)> 
     : QDialog(owner), desktop_(desktop) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("关于"));
-    QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"),
-                      QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(SongFont());
     setFixedSize(433, 424);
 
     Panel1 = new QFrame(this);

@@ -1,5 +1,7 @@
 #include "popup/qt/PopupPictures.h"
 
+#include "common/qt/Fonts.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -51,13 +53,6 @@ void DrawBell(QPainter& painter, QPointF centre) {
 }
 
 }  // namespace
-
-QFont SongFont() {
-    QFont font;
-    font.setFamilies(QStringList{"SimSun", "NSimSun", "Noto Sans CJK SC", "WenQuanYi Micro Hei"});
-    font.setPixelSize(12);
-    return font;
-}
 
 QImage PopupPicture() {
     QImage image(208, 180, QImage::Format_RGB888);

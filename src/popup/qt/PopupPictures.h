@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/qt/Fonts.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -13,8 +15,5 @@ inline const QColor kButtonKeyColour{128, 128, 0};
 
 QImage PopupPicture();                 // 208 x 180, 24 bits a pixel
 QImage CloseButtonPicture(bool down);  // 65 x 21, 24 bits a pixel
-
-// 宋体 9 pt where it is installed, else a CJK font of the same pixel size.
-QFont SongFont();
 
 }  // namespace heronfarm

@@ -1,5 +1,7 @@
 #include "shell/qt/TForm1.h"
 
+#include "common/qt/Fonts.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -47,10 +49,7 @@ TForm1::TForm1(MainWindowPorts ports, const std::filesystem::path& dataDir, cons
     : QWidget(parent), Paths(DataPaths::In(dataDir)), ports_(ports), programDir_(programDir) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kDesignCaption));
-    QFont font(QStringLiteral("SimSun"));
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(SongFont());
     BuildControls();
     BuildMenus();
     BuildTray();

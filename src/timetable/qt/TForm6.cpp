@@ -1,5 +1,7 @@
 #include "timetable/qt/TForm6.h"
 
+#include "common/qt/Fonts.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -43,11 +45,7 @@ TForm6::TForm6(Clock& clock, Dialogs& dialogs, QWidget* owner)
     : QWidget(owner, Qt::Window), clock_(clock), dialogs_(dialogs), owner_(owner) {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("作物成熟时间表"));
-    QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"),
-                      QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei")});
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(SongFont());
     resize(556, 379);
 
     PageControl1 = new QTabWidget(this);
