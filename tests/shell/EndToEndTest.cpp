@@ -146,7 +146,13 @@ TEST_F(EndToEndTest, F3FillsTheSavedAccountAndLeavesTheCaptchaToTheUser) {
     EXPECT_EQ(form().windowTitle(), QStringLiteral("[小禾 | 好友] - Lumo农场云杉社区全屏辅助      "));
     EXPECT_TRUE(form().TrayHint().endsWith(QStringLiteral("\r\n[小禾(200900809)]")));
 
-    TypeCaptchaAndLogIn(0);
+    // The user types the captcha where the focus waits and presses Enter.
+    QWidget* view = pane(0).View();
+    QTest::keyClicks(view->focusProxy() ? view->focusProxy() : view, QLatin1String(kCaptcha));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Js(0, QStringLiteral("document.getElementById('verifycode').value")) == QLatin1String(kCaptcha); },
+        10000));
+    PressKey(Qt::Key_Return);
     EXPECT_TRUE(WaitForLocation(0, addresses().gamePageFriends));
     EXPECT_TRUE(dialogs.shown.empty());
 }
