@@ -4,6 +4,7 @@
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
+#include "fakes/FakePaneHost.h"
 #include "fakes/FakeWebBrowser.h"
 #include "panes/GamePanes.h"
 
@@ -13,22 +14,6 @@ namespace {
 using namespace heronfarm::testing;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-class FakePaneHost final : public PaneHost {
-public:
-    bool PanelVisible(int panel) const override { return visible[panel]; }
-    void SetPanelVisible(int panel, bool shown) override { visible[panel] = shown; }
-    void UpdateTitle(const std::string& nickname, const std::string& farmWord) override {
-        titles.push_back(nickname + "|" + farmWord);
-    }
-    void InstallKeyHook() override { ++keyHooks; }
-    bool IsMinimizedToTray() const override { return minimized; }
-
-    std::array<bool, 3> visible{true, false, false};
-    std::vector<std::string> titles;
-    int keyHooks = 0;
-    bool minimized = false;
-};
 
 class GamePanesTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
+#include "fakes/FakePaneHost.h"
 #include "fakes/FakeWebBrowser.h"
 #include "panes/LoginPages.h"
 
@@ -13,19 +14,6 @@ namespace heronfarm {
 namespace {
 
 using namespace heronfarm::testing;
-
-class Host final : public PaneHost {
-public:
-    bool PanelVisible(int panel) const override { return visible[panel]; }
-    void SetPanelVisible(int panel, bool shown) override { visible[panel] = shown; }
-    void UpdateTitle(const std::string& nickname, const std::string& farmWord) override {
-        titles.push_back(nickname + "|" + farmWord);
-    }
-    void InstallKeyHook() override {}
-    bool IsMinimizedToTray() const override { return false; }
-    std::array<bool, 3> visible{true, false, false};
-    std::vector<std::string> titles;
-};
 
 class LoginPagesTest : public ::testing::Test {
 protected:
@@ -46,7 +34,7 @@ protected:
     FakeWebBrowser pane1{"1", log};
     FakeWebBrowser pane2{"2", log};
     FakeWebBrowser pane3{"3", log};
-    Host host;
+    FakePaneHost host;
     FarmTitle title;
     FakeClock clock;
     FakeDialogs dialogs;
