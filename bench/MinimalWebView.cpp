@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
         reported = true;
         const auto now = std::chrono::system_clock::now().time_since_epoch();
         std::printf("first-load-epoch-ms %lld\n",
-                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+                    static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
         std::fflush(stdout);
     });
     view.resize(928, 680);

@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-qpa-plugins
     libgl-dev libxkbcommon-dev libasound2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-noto-cjk xvfb xauth
+    fonts-noto-cjk xvfb xauth psmisc
 )
 
 missing=()

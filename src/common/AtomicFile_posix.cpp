@@ -18,7 +18,8 @@ namespace {
 
 }  // namespace
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileAccess access) {
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                         FileAccess access) {
     std::string temporary = path.string() + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) Fail(path, errno);

@@ -8,7 +8,7 @@
 namespace heronfarm {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // The current local time of day with milliseconds; the whole part is 0.
     virtual TimeValue TimeOfDay() = 0;
@@ -19,7 +19,7 @@ public:
 };
 
 class SystemClock final : public Clock {
-public:
+  public:
     TimeValue TimeOfDay() override;
     std::uint32_t TickCount() override;
     void Sleep(std::chrono::milliseconds duration) override;

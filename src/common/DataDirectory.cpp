@@ -23,7 +23,8 @@ std::filesystem::path HomeDirectory(const EnvironmentLookup& environment) {
 
 std::filesystem::path DataDirectoryPath(const EnvironmentLookup& environment) {
     if (auto appData = environment("APPDATA")) return std::filesystem::path(*appData) / "HeronFarm";
-    if (auto config = environment("XDG_CONFIG_HOME")) return std::filesystem::path(*config) / "HeronFarm";
+    if (auto config = environment("XDG_CONFIG_HOME"))
+        return std::filesystem::path(*config) / "HeronFarm";
     return HomeDirectory(environment) / ".config" / "HeronFarm";
 }
 

@@ -12,7 +12,8 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const char* n
 
 EnvironmentLookup ProcessEnvironment();
 
-// $APPDATA/HeronFarm when APPDATA is set, else $XDG_CONFIG_HOME/HeronFarm, else ~/.config/HeronFarm.
+// $APPDATA/HeronFarm when APPDATA is set, else $XDG_CONFIG_HOME/HeronFarm, else
+// ~/.config/HeronFarm.
 std::filesystem::path DataDirectoryPath(const EnvironmentLookup& environment);
 
 // Where the Flash player keeps its local storage: $APPDATA/Macromedia/Flash Player when APPDATA is

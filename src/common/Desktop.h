@@ -16,7 +16,7 @@ struct ScreenRect {
 };
 
 class Desktop {
-public:
+  public:
     virtual ~Desktop() = default;
     // The whole primary screen.
     virtual ScreenRect Screen() = 0;

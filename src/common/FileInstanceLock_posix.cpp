@@ -40,7 +40,8 @@ std::filesystem::path InstanceLockPath(const std::filesystem::path& dataDirector
     // One lock per data directory, so separate profiles do not block each other.
     char name[64];
     std::snprintf(name, sizeof name, "heronfarm-%016zx.lock",
-                  std::hash<std::string>{}(std::filesystem::absolute(dataDirectory).lexically_normal().string()));
+                  std::hash<std::string>{}(
+                      std::filesystem::absolute(dataDirectory).lexically_normal().string()));
     return std::filesystem::path(runtime) / name;
 }
 

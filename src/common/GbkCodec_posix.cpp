@@ -10,7 +10,7 @@ namespace heronfarm {
 namespace {
 
 class Converter {
-public:
+  public:
     Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
         if (handle_ == reinterpret_cast<iconv_t>(-1)) {
             throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
@@ -40,7 +40,7 @@ public:
         return true;
     }
 
-private:
+  private:
     iconv_t handle_;
 };
 
@@ -71,7 +71,8 @@ std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
 
 std::string Utf8ToGbkOrThrow(std::string_view utf8) {
     if (auto gbk = Utf8ToGbk(utf8)) return std::move(*gbk);
-    throw EncodingError("\"" + std::string(utf8) + "\" holds characters that cannot be saved (GBK)");
+    throw EncodingError("\"" + std::string(utf8) +
+                        "\" holds characters that cannot be saved (GBK)");
 }
 
 }  // namespace heronfarm

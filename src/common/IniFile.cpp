@@ -86,11 +86,13 @@ std::int32_t IniFile::ReadInteger(const std::string& section, const std::string&
     return TryStrToInt(text).value_or(defaultValue);
 }
 
-bool IniFile::ReadBool(const std::string& section, const std::string& key, bool defaultValue) const {
+bool IniFile::ReadBool(const std::string& section, const std::string& key,
+                       bool defaultValue) const {
     return ReadInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
-void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+void IniFile::WriteString(const std::string& section, const std::string& key,
+                          const std::string& value) {
     std::vector<std::string> lines = lines_;
     const std::string entry = key + "=" + value;
     std::optional<std::size_t> sectionEnd;  // where a new key of the section goes

@@ -11,7 +11,7 @@ namespace heronfarm {
 // compare without regard to ASCII case; values are trimmed. Every write replaces the file at once
 // (atomically), as the Windows profile functions do.
 class IniFile {
-public:
+  public:
     explicit IniFile(std::filesystem::path path);
 
     const std::filesystem::path& Path() const { return path_; }
@@ -29,7 +29,7 @@ public:
     void WriteInteger(const std::string& section, const std::string& key, std::int32_t value);
     void WriteBool(const std::string& section, const std::string& key, bool value);
 
-private:
+  private:
     void Load();
     void Save() const;
 

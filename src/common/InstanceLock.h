@@ -7,7 +7,7 @@ namespace heronfarm {
 // Marks the one instance that owns the reminders. Exactly one process holds it at a time; the
 // system frees it when the process ends, however it ends.
 class InstanceLock {
-public:
+  public:
     virtual ~InstanceLock() = default;
     // True when this process holds the lock afterwards (also when it held it already).
     virtual bool TryAcquire() = 0;
@@ -16,7 +16,7 @@ public:
 
 // An exclusive flock on a file.
 class FileInstanceLock final : public InstanceLock {
-public:
+  public:
     explicit FileInstanceLock(std::filesystem::path path);
     ~FileInstanceLock() override;
     FileInstanceLock(const FileInstanceLock&) = delete;
@@ -25,7 +25,7 @@ public:
     bool TryAcquire() override;
     void Release() override;
 
-private:
+  private:
     std::filesystem::path path_;
     int fd_ = -1;
 };

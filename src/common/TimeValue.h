@@ -16,7 +16,8 @@ inline constexpr std::int64_t kSecondsPerDay = 86'400;
 // The time of day of a value in whole milliseconds, 0 .. kMsPerDay - 1 (whole days ignored).
 std::int64_t TimeOfDayMs(TimeValue value);
 
-// A time of day built exactly from its parts: (h * 3,600,000 + m * 60,000 + s * 1,000 + ms) / 86,400,000.
+// A time of day built exactly from its parts: (h * 3,600,000 + m * 60,000 + s * 1,000 + ms) /
+// 86,400,000.
 TimeValue TimeFromParts(int hours, int minutes, int seconds, int milliseconds = 0);
 
 // "h:mm:ss": hours without a leading zero, milliseconds cut off.

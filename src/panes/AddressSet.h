@@ -18,8 +18,8 @@ struct LumoHosts {
     static constexpr const char* kSchoolSiteHost = "school.lumo.example";
     static constexpr const char* kFriendsHomeHost = "space.lumo.example";
 
-    static constexpr const char* kAll[] = {kLoginHost,     kStaticHost,      kFriendsFarmHost,
-                                           kAppImageHost,  kSchoolFarmHost,  kPortalHost,
+    static constexpr const char* kAll[] = {kLoginHost,       kStaticHost,     kFriendsFarmHost,
+                                           kAppImageHost,    kSchoolFarmHost, kPortalHost,
                                            kFriendsUserHost, kSchoolSiteHost, kFriendsHomeHost};
 };
 

@@ -10,9 +10,14 @@ namespace {
 constexpr std::uint32_t kQuietBeforeRefreshMs = 600'000;
 }
 
-GamePanes::GamePanes(std::array<WebBrowser*, 3> panes, PaneHost& host, FarmTitle& title, Clock& clock,
-                     Dialogs& dialogs, Desktop& desktop)
-    : panes_(panes), host_(host), title_(title), clock_(clock), dialogs_(dialogs), desktop_(desktop) {}
+GamePanes::GamePanes(std::array<WebBrowser*, 3> panes, PaneHost& host, FarmTitle& title,
+                     Clock& clock, Dialogs& dialogs, Desktop& desktop)
+    : panes_(panes),
+      host_(host),
+      title_(title),
+      clock_(clock),
+      dialogs_(dialogs),
+      desktop_(desktop) {}
 
 bool GamePanes::ShowsGame(int pane) const {
     const std::string& game = pane == 0 ? addresses_.gamePageFriends : addresses_.gameMovieSchool;
@@ -20,7 +25,8 @@ bool GamePanes::ShowsGame(int pane) const {
 }
 
 bool GamePanes::AskRetry(const char* text) {
-    return dialogs_.ShowMessage(text, kErrorCaption, DialogIcon::Error, DialogButtons::YesNo) == DialogAnswer::Yes;
+    return dialogs_.ShowMessage(text, kErrorCaption, DialogIcon::Error, DialogButtons::YesNo) ==
+           DialogAnswer::Yes;
 }
 
 int GamePanes::VisiblePane() const {
@@ -151,8 +157,10 @@ void GamePanes::WebBrowser2StatusTextChange(const std::string& text) {
         MenuItem3Click();
         return;
     }
-    if (text.find(markers_.friendsUser) != std::string::npos) Redirect(0, addresses_.gamePageFriends);
-    if (text.find(markers_.schoolFarm) != std::string::npos || text.find(markers_.schoolIndex) != std::string::npos) {
+    if (text.find(markers_.friendsUser) != std::string::npos)
+        Redirect(0, addresses_.gamePageFriends);
+    if (text.find(markers_.schoolFarm) != std::string::npos ||
+        text.find(markers_.schoolIndex) != std::string::npos) {
         Redirect(1, addresses_.gameMovieSchool);
     }
 }

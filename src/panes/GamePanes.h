@@ -20,7 +20,7 @@ struct FarmTitle {
 
 // What the panes need of the main window.
 class PaneHost {
-public:
+  public:
     virtual ~PaneHost() = default;
     // Panels 0, 1 and 2 hold panes 1, 2 and 3.
     virtual bool PanelVisible(int panel) const = 0;
@@ -32,12 +32,14 @@ public:
 };
 
 inline constexpr const char* kSwitchFailedText =
-    "可能是网络引起的问题，登录到好友农场时发生不可预料的错误。\r\n如果重复出现此窗口，请重启青岚客。\r\n"
+    "可能是网络引起的问题，登录到好友农场时发生不可预料的错误。\r\n如果重复出现此窗口，请重启青岚客"
+    "。\r\n"
     "请单击 [是] 重试，或单击 [否] 取消此次操作。";
 inline constexpr const char* kReloginFailedText =
     "可能是网络原因，退出农场时发生错误。\r\n请单击 [是] 重试，或单击 [否] 取消此次操作。";
 inline constexpr const char* kRedirectFailedText =
-    "登录到校友农场时发生不可预料的错误，可能是网络引起的问题。\r\n如果重复出现此窗口，请重启青岚客。\r\n"
+    "登录到校友农场时发生不可预料的错误，可能是网络引起的问题。\r\n如果重复出现此窗口，请重启青岚客"
+    "。\r\n"
     "请单击 [是] 重试，或单击 [否] 取消此次操作。";
 inline constexpr const char* kErrorCaption = "错误";
 
@@ -45,7 +47,7 @@ inline constexpr const char* kErrorCaption = "错误";
 // home page. Both farms share one login, so while one pane shows its game the other farm's game
 // opens directly.
 class GamePanes {
-public:
+  public:
     GamePanes(std::array<WebBrowser*, 3> panes, PaneHost& host, FarmTitle& title, Clock& clock,
               Dialogs& dialogs, Desktop& desktop);
 
@@ -75,7 +77,7 @@ public:
     std::uint32_t LastDownloadTick = 0;
     bool SwitchedToNormalLogin = false;
 
-private:
+  private:
     bool AskRetry(const char* text);
     void Redirect(int pane, const std::string& gameAddress);
     void OpenHomePage(const std::string& address);

@@ -10,8 +10,8 @@ namespace {
 constexpr int kLoginBoxWidth = 380;
 }
 
-LoginPages::LoginPages(GamePanes& panes, PaneHost& host, FarmTitle& title, Dialogs& dialogs, Unscrambler unscramble,
-                       TrayHintSetter setTrayHint)
+LoginPages::LoginPages(GamePanes& panes, PaneHost& host, FarmTitle& title, Dialogs& dialogs,
+                       Unscrambler unscramble, TrayHintSetter setTrayHint)
     : panes_(panes),
       host_(host),
       title_(title),
@@ -72,8 +72,8 @@ void LoginPages::FillLoginForm(const LoginAccount& account) {
         return;
     }
     auto offerLoginPage = [this] {
-        if (dialogs_.ShowMessage(kNoLoginPageText, kErrorCaption, DialogIcon::Error, DialogButtons::YesNo) ==
-            DialogAnswer::Yes) {
+        if (dialogs_.ShowMessage(kNoLoginPageText, kErrorCaption, DialogIcon::Error,
+                                 DialogButtons::YesNo) == DialogAnswer::Yes) {
             panes_.MenuItem3Click();
         }
     };
@@ -88,7 +88,8 @@ void LoginPages::FillLoginForm(const LoginAccount& account) {
         browser.SetElementValue("p", password);
         browser.FocusElement("verifycode");
         host_.UpdateTitle(account.Nickname, title_.FarmLabel);
-        setTrayHint_(VersionedTrayHint() + "\r\n[" + account.Nickname + "(" + account.Number + ")]");
+        setTrayHint_(VersionedTrayHint() + "\r\n[" + account.Nickname + "(" + account.Number +
+                     ")]");
     } catch (const std::exception&) {
         // The title names no account now, and neither does the nickname kept for later titles.
         title_.CurrentNickname.clear();

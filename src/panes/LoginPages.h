@@ -17,17 +17,18 @@ struct LoginAccount {
 
 inline constexpr const char* kGameShowingText = "请在登录农场时使用表单填充功能。";
 inline constexpr const char* kNoLoginPageText =
-    "请在登录页面加载完毕后，先选择[切换到普通登录]后再点击此项，\r\n或者刷新网页重试。如果仍然有问题，则可能是官网已更新，"
+    "请在登录页面加载完毕后，先选择[切换到普通登录]"
+    "后再点击此项，\r\n或者刷新网页重试。如果仍然有问题，则可能是官网已更新，"
     "请下载新版本。\r\n\r\n请单击 [是] 转到登录页面， 单击 [否] 取消此次操作。";
 
 // Adjusts the login and game pages as they load, and fills the login form from a saved account.
 class LoginPages {
-public:
+  public:
     using Unscrambler = std::function<std::string(const std::string& scrambled)>;
     using TrayHintSetter = std::function<void(const std::string& hint)>;
 
-    LoginPages(GamePanes& panes, PaneHost& host, FarmTitle& title, Dialogs& dialogs, Unscrambler unscramble,
-               TrayHintSetter setTrayHint);
+    LoginPages(GamePanes& panes, PaneHost& host, FarmTitle& title, Dialogs& dialogs,
+               Unscrambler unscramble, TrayHintSetter setTrayHint);
 
     // A download of pane 0, 1 or 2 has ended.
     void WebBrowser2DownloadComplete(int pane);
@@ -40,7 +41,7 @@ public:
     // focus into the captcha field; refuses a game or any other page with a message.
     void FillLoginForm(const LoginAccount& account);
 
-private:
+  private:
     GamePanes& panes_;
     PaneHost& host_;
     FarmTitle& title_;

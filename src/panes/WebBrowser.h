@@ -9,19 +9,19 @@ namespace heronfarm {
 
 // A page operation that found no document or no such element.
 class DocumentError : public AppError {
-public:
+  public:
     using AppError::AppError;
 };
 
 // A failed Navigate, Stop or Refresh.
 class BrowserError : public AppError {
-public:
+  public:
     using AppError::AppError;
 };
 
 // One browser pane as the program uses it.
 class WebBrowser {
-public:
+  public:
     virtual ~WebBrowser() = default;
 
     // Returns at once; the page loads in the background.

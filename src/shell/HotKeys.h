@@ -8,7 +8,7 @@ namespace heronfarm {
 
 // Holds function keys for the main window while it is active.
 class HotkeyRegistrar {
-public:
+  public:
     virtual ~HotkeyRegistrar() = default;
     // False when the key cannot be had (another program holds it).
     virtual bool Register(int id, int virtualKey) = 0;
@@ -30,13 +30,13 @@ inline constexpr int kVirtualKeyF10 = 0x79;
 // The five function keys: F1 and F2 switch farms, F3 fills the next account, F5 refreshes and
 // F10 logs in again.
 class HotKeys {
-public:
+  public:
     struct Commands {
-        std::function<void()> friendsFarm;   // F1
-        std::function<void()> schoolFarm;    // F2
-        std::function<void()> nextAccount;   // F3
-        std::function<void()> refresh;       // F5
-        std::function<void()> relogin;       // F10
+        std::function<void()> friendsFarm;  // F1
+        std::function<void()> schoolFarm;   // F2
+        std::function<void()> nextAccount;  // F3
+        std::function<void()> refresh;      // F5
+        std::function<void()> relogin;      // F10
     };
 
     explicit HotKeys(HotkeyRegistrar& registrar) : registrar_(registrar) {}
@@ -48,13 +48,15 @@ public:
     // Gives back every held key; one that cannot be given back stays registered for the next try.
     void UnregisterHotKeys();
     // Follows the main window's active state.
-    void Timer3Timer(bool mainWindowActive) { mainWindowActive ? RegisterHotKeys() : UnregisterHotKeys(); }
+    void Timer3Timer(bool mainWindowActive) {
+        mainWindowActive ? RegisterHotKeys() : UnregisterHotKeys();
+    }
     void WMHotKey(int id);
 
     bool AllRegistered() const;
     const std::array<HotKeyEntry, 5>& Table() const { return table_; }
 
-private:
+  private:
     HotkeyRegistrar& registrar_;
     Commands commands_;
     std::mutex HotKeyLock;
@@ -67,8 +69,8 @@ private:
 
 // Where a key message for the game goes.
 enum class KeyRoute {
-    Unhandled,   // no game pane is showing: the message goes its usual way
-    PageOnly,    // the page gets it, the browser's own shortcuts never see it
+    Unhandled,  // no game pane is showing: the message goes its usual way
+    PageOnly,   // the page gets it, the browser's own shortcuts never see it
     PageAndBrowser,
 };
 
@@ -84,7 +86,7 @@ struct KeyMessage {
 // reach the browser's shortcuts (which would go back a page or paste twice). The page object is
 // looked up once per farm switch and only while the pane is not loading.
 class BrowserKeyRouter {
-public:
+  public:
     // visiblePane: 0 or 1 for a farm pane, -1 when the home page pane shows.
     KeyRoute BrowserKeyHook(int visiblePane, bool paneBusy, const KeyMessage& message);
     // Forgets the cached page object; run at each farm switch.

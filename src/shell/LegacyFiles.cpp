@@ -6,8 +6,8 @@
 namespace heronfarm {
 namespace {
 
-void MoveLegacyFile(const std::filesystem::path& programDirectory, const std::filesystem::path& dataPath,
-                    FileAccess access) {
+void MoveLegacyFile(const std::filesystem::path& programDirectory,
+                    const std::filesystem::path& dataPath, FileAccess access) {
     std::error_code error;
     if (std::filesystem::exists(dataPath, error)) return;
     const auto legacyPath = programDirectory / dataPath.filename();
@@ -23,7 +23,8 @@ void MoveLegacyFile(const std::filesystem::path& programDirectory, const std::fi
 
 }  // namespace
 
-void MoveLegacyFiles(const std::filesystem::path& programDirectory, const std::filesystem::path& timerSetCfgPath,
+void MoveLegacyFiles(const std::filesystem::path& programDirectory,
+                     const std::filesystem::path& timerSetCfgPath,
                      const std::filesystem::path& userCfgPath) {
     MoveLegacyFile(programDirectory, timerSetCfgPath, FileAccess::Normal);
     MoveLegacyFile(programDirectory, userCfgPath, FileAccess::OwnerOnly);

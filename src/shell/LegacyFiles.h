@@ -7,7 +7,8 @@ namespace heronfarm {
 // An older installation kept TimerSet.cfg and User.cfg beside the program. Each one is copied
 // into the data directory when the data directory has none, then renamed to "<name>~" where it
 // was. Failures are silent: the loads that follow see whatever the data directory holds.
-void MoveLegacyFiles(const std::filesystem::path& programDirectory, const std::filesystem::path& timerSetCfgPath,
+void MoveLegacyFiles(const std::filesystem::path& programDirectory,
+                     const std::filesystem::path& timerSetCfgPath,
                      const std::filesystem::path& userCfgPath);
 
 }  // namespace heronfarm

@@ -22,7 +22,8 @@ StartPlacement LoadWindowPlacement(const IniFile& ini, const ScreenRect& workAre
              ini.ReadInteger(kPlacementSection, "Top", fallback.top), width, height}};
 }
 
-void SaveWindowPlacement(IniFile& ini, bool maximized, const WindowGeometry& window, const ScreenRect& screen) {
+void SaveWindowPlacement(IniFile& ini, bool maximized, const WindowGeometry& window,
+                         const ScreenRect& screen) {
     if (maximized) {
         ini.WriteString(kPlacementSection, "Maximized", "1");
         return;

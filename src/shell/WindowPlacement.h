@@ -39,6 +39,7 @@ WindowGeometry DefaultPlacement(const ScreenRect& workArea);
 // Writes the placement on close: a maximized window stores only "Maximized"=1; otherwise the size
 // is at least the design size and a top or left outside the screen is stored as 0.
 // Throws FileError when Setup.ini cannot be written.
-void SaveWindowPlacement(IniFile& ini, bool maximized, const WindowGeometry& window, const ScreenRect& screen);
+void SaveWindowPlacement(IniFile& ini, bool maximized, const WindowGeometry& window,
+                         const ScreenRect& screen);
 
 }  // namespace heronfarm

@@ -2,7 +2,8 @@
 
 namespace heronfarm {
 
-std::string UpdatedCaption(const std::string& caption, const std::string& nickname, const std::string& farmWord) {
+std::string UpdatedCaption(const std::string& caption, const std::string& nickname,
+                           const std::string& farmWord) {
     if (!nickname.empty()) return "[" + nickname + " | " + farmWord + "] - " + kTitleSuffix;
     if (!farmWord.empty()) return "[" + farmWord + "] - " + kTitleSuffix;
     return caption;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "about/qt/ProgramIcon.h"
 #include "common/Clock.h"
 #include "common/DataDirectory.h"
 #include "common/InstanceLock.h"
@@ -18,7 +19,6 @@
 #include "panes/qt/QtWebBrowser.h"
 #include "popup/AlsaSoundOutput.h"
 #include "shell/WindowTitle.h"
-#include "about/qt/ProgramIcon.h"
 #include "shell/qt/HeronFarmApplication.h"
 #include "shell/qt/HeronFarmProgram.h"
 #include "shell/qt/TForm1.h"
@@ -40,7 +40,8 @@ constexpr const char* kUsage =
     "  -h, --help          show this help and exit\n"
     "  --version           show the version and exit\n"
     "\n"
-    "Data: $APPDATA/HeronFarm when APPDATA is set, else $XDG_CONFIG_HOME/HeronFarm (~/.config/HeronFarm).\n";
+    "Data: $APPDATA/HeronFarm when APPDATA is set, else $XDG_CONFIG_HOME/HeronFarm "
+    "(~/.config/HeronFarm).\n";
 
 struct Options {
     bool localService = true;
@@ -49,7 +50,8 @@ struct Options {
 };
 
 long long EpochMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -94,7 +96,9 @@ int main(int argc, char** argv) {
         if (service.Start()) {
             service.ApplyToWebEngine();
         } else {
-            std::fprintf(stderr, "heronfarm: the local Lumo service could not start; the game pages will not load\n");
+            std::fprintf(stderr,
+                         "heronfarm: the local Lumo service could not start; the game pages will "
+                         "not load\n");
         }
     }
 
@@ -109,9 +113,10 @@ int main(int argc, char** argv) {
     EnsureDirectory(dataDir);
     FileInstanceLock instanceLock(InstanceLockPath(dataDir));
 
-    QWebEngineProfile* profile = CreateGameProfile(QString::fromStdString((dataDir / "WebProfile").string()), &app);
-    auto program = std::make_unique<HeronFarmProgram>(ProgramPorts{clock, dialogs, desktop, instanceLock, sound},
-                                                      dataDir, programDir, profile);
+    QWebEngineProfile* profile =
+        CreateGameProfile(QString::fromStdString((dataDir / "WebProfile").string()), &app);
+    auto program = std::make_unique<HeronFarmProgram>(
+        ProgramPorts{clock, dialogs, desktop, instanceLock, sound}, dataDir, programDir, profile);
     TForm1& form1 = program->MainWindow();
     dialogs.SetParent(&form1);
 
@@ -124,7 +129,8 @@ int main(int argc, char** argv) {
         WebBrowser* friendsPane = &program->Pane(0);
         auto previous = friendsPane->onDownloadComplete;
         const std::string loginPage = form1.Panes()->Addresses().loginUrlFriends;
-        friendsPane->onDownloadComplete = [friendsPane, previous, loginPage, reported = false]() mutable {
+        friendsPane->onDownloadComplete = [friendsPane, previous, loginPage,
+                                           reported = false]() mutable {
             if (previous) previous();
             if (reported || friendsPane->LocationURL() != loginPage) return;
             reported = true;

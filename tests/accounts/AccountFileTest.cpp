@@ -13,8 +13,8 @@
 namespace heronfarm {
 namespace {
 
-using testing::Spill;
 using testing::Slurp;
+using testing::Spill;
 
 using testing::TempDir;
 

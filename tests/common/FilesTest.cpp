@@ -19,8 +19,8 @@
 namespace heronfarm {
 namespace {
 
-using testing::Spill;
 using testing::Slurp;
+using testing::Spill;
 
 using testing::TempDir;
 
@@ -112,9 +112,10 @@ TEST(IniFile, ReadsWithTheWindowsRules) {
         const char* key;
         std::int32_t expected;
     };
-    const Case cases[] = {{"Width", 1024}, {"Height", 708}, {"Left", 16}, {"Top", -20},
-                          {"Empty", 708},  {"Missing", 708}};
-    for (const auto& c : cases) EXPECT_EQ(ini.ReadInteger("mainformparam", c.key, 708), c.expected) << c.key;
+    const Case cases[] = {{"Width", 1024}, {"Height", 708}, {"Left", 16},
+                          {"Top", -20},    {"Empty", 708},  {"Missing", 708}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ini.ReadInteger("mainformparam", c.key, 708), c.expected) << c.key;
     EXPECT_TRUE(ini.ReadBool("MainformParam", "Maximized", false));
     EXPECT_FALSE(ini.ReadBool("MainformParam", "Missing", false));
     EXPECT_EQ(ini.ReadInteger("Other", "Width", 0), 1);
@@ -129,7 +130,8 @@ TEST(IniFile, WritesReplaceKeysInPlaceAndKeepOthers) {
     ini.WriteInteger("MainformParam", "Width", 936);
     ini.WriteInteger("Third", "Top", 5);
     EXPECT_EQ(Slurp(dir / "Setup.ini"),
-              "[MainformParam]\r\nMaximized=0\r\nHeight=800\r\nWidth=936\r\n[Other]\r\nx=1\r\n[Third]\r\nTop=5\r\n");
+              "[MainformParam]\r\nMaximized=0\r\nHeight=800\r\nWidth=936\r\n[Other]\r\nx=1\r\n["
+              "Third]\r\nTop=5\r\n");
     EXPECT_EQ(IniFile(dir / "Setup.ini").ReadInteger("MainformParam", "Width", 0), 936);
 }
 
@@ -155,7 +157,8 @@ TEST(DataDirectory, FollowsAppDataThenXdgThenHome) {
     };
     const Env all{{"APPDATA", "/a"}, {"XDG_CONFIG_HOME", "/x"}, {"HOME", "/h"}};
     EXPECT_EQ(DataDirectoryPath(lookup(all)), "/a/HeronFarm");
-    EXPECT_EQ(DataDirectoryPath(lookup({{"XDG_CONFIG_HOME", "/x"}, {"HOME", "/h"}})), "/x/HeronFarm");
+    EXPECT_EQ(DataDirectoryPath(lookup({{"XDG_CONFIG_HOME", "/x"}, {"HOME", "/h"}})),
+              "/x/HeronFarm");
     EXPECT_EQ(DataDirectoryPath(lookup({{"HOME", "/h"}})), "/h/.config/HeronFarm");
     EXPECT_EQ(FlashPlayerDirectoryPath(lookup(all)), "/a/Macromedia/Flash Player");
     EXPECT_EQ(FlashPlayerDirectoryPath(lookup({{"HOME", "/h"}})), "/h/.macromedia/Flash_Player");

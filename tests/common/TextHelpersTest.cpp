@@ -42,18 +42,29 @@ TEST(IntegerText, ConvertsDecimalAndHexadecimal) {
         std::int32_t value;
     };
     const Case cases[] = {
-        {"0", 0},           {"00", 0},          {"123", 123},       {"  42", 42},
-        {"-17", -17},       {"+5", 5},          {"$1F", 31},        {"x1f", 31},
-        {"X10", 16},        {"0x400", 1024},    {"0X400", 1024},    {"-$10", -16},
-        {"2147483647", 2147483647},             {"-2147483648", INT32_MIN},
+        {"0", 0},
+        {"00", 0},
+        {"123", 123},
+        {"  42", 42},
+        {"-17", -17},
+        {"+5", 5},
+        {"$1F", 31},
+        {"x1f", 31},
+        {"X10", 16},
+        {"0x400", 1024},
+        {"0X400", 1024},
+        {"-$10", -16},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
         {"0x7FFFFFFF", INT32_MAX},
     };
     for (const auto& c : cases) EXPECT_EQ(TryStrToInt(c.text), c.value) << c.text;
 }
 
 TEST(IntegerText, RejectsAnythingElse) {
-    const char* bad[] = {"", " ", "12 ", "1 2", "abc", "12a", "$", "0x", "x", "-", "+",
-                         "2147483648", "-2147483649", "0x80000000", "1.5", "\t12", "$G"};
+    const char* bad[] = {"",    " ",    "12 ", "1 2", "abc",        "12a",         "$",
+                         "0x",  "x",    "-",   "+",   "2147483648", "-2147483649", "0x80000000",
+                         "1.5", "\t12", "$G"};
     for (const char* text : bad) {
         EXPECT_FALSE(TryStrToInt(text).has_value()) << '"' << text << '"';
         EXPECT_THROW(StrToInt(text), ConversionError) << '"' << text << '"';
@@ -72,7 +83,10 @@ TEST(GbkCodec, RoundTripsChineseAndRefusesWhatGbkCannotHold) {
 }
 
 TEST(GbkCodec, DamagedBytesDecodeAsReplacementAndTheRestSurvives) {
-    EXPECT_EQ(GbkToUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(GbkToUtf8("a\xFF"
+                        "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(GbkToUtf8(std::string("\xD0\xA1\xBA", 3)), "小\xEF\xBF\xBD");
 }
 

@@ -37,20 +37,18 @@ TEST(StrToTime, AcceptsHoursWithOptionalMinutesAndSecondsAndBlanks) {
         TimeValue value;
     };
     const Case cases[] = {
-        {"8:05:00", TimeFromParts(8, 5, 0)},
-        {"0:0:0", 0.0},
-        {"23:59:59", TimeFromParts(23, 59, 59)},
-        {"8:05", TimeFromParts(8, 5, 0)},
-        {"8", TimeFromParts(8, 0, 0)},
-        {" 8 : 05 : 07 ", TimeFromParts(8, 5, 7)},
+        {"8:05:00", TimeFromParts(8, 5, 0)},     {"0:0:0", 0.0},
+        {"23:59:59", TimeFromParts(23, 59, 59)}, {"8:05", TimeFromParts(8, 5, 0)},
+        {"8", TimeFromParts(8, 0, 0)},           {" 8 : 05 : 07 ", TimeFromParts(8, 5, 7)},
         {"08:5:7", TimeFromParts(8, 5, 7)},
     };
     for (const auto& c : cases) EXPECT_EQ(StrToTime(c.text), c.value) << c.text;
 }
 
 TEST(StrToTime, RejectsEverythingElseNamingTheText) {
-    const char* bad[] = {"", " ", "24:00:00", "12:60:00", "12:00:60", "12:00:00:00", "12::00",
-                         ":12", "12:", "a", "12:3a", "-1:00", "+1:00", "1 2:00", "12.00.00"};
+    const char* bad[] = {"",       " ",      "24:00:00", "12:60:00", "12:00:60", "12:00:00:00",
+                         "12::00", ":12",    "12:",      "a",        "12:3a",    "-1:00",
+                         "+1:00",  "1 2:00", "12.00.00"};
     for (const char* text : bad) {
         EXPECT_FALSE(TryStrToTime(text).has_value()) << '"' << text << '"';
         try {

@@ -8,7 +8,7 @@ namespace heronfarm::testing {
 
 // Time stands still until a test moves it; sleeps are recorded and move both clocks on.
 class FakeClock final : public Clock {
-public:
+  public:
     TimeValue TimeOfDay() override { return timeOfDay; }
     std::uint32_t TickCount() override { return tick; }
     void Sleep(std::chrono::milliseconds duration) override {

@@ -8,7 +8,7 @@
 namespace heronfarm::testing {
 
 class FakeDesktop final : public Desktop {
-public:
+  public:
     ScreenRect Screen() override { return screen; }
     ScreenRect WorkArea() override { return workArea; }
     bool OpenAddress(const std::string& address) override {

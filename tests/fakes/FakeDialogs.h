@@ -10,7 +10,7 @@ namespace heronfarm::testing {
 
 // Answers from a script (then a default) and records every message that was asked.
 class FakeDialogs final : public Dialogs {
-public:
+  public:
     struct Message {
         std::string text;
         std::string caption;

@@ -6,7 +6,7 @@ namespace heronfarm::testing {
 
 // `heldElsewhere` plays another process holding the lock.
 class FakeInstanceLock final : public InstanceLock {
-public:
+  public:
     bool TryAcquire() override {
         ++attempts;
         if (!held && !heldElsewhere) held = true;

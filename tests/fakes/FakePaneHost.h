@@ -10,7 +10,7 @@ namespace heronfarm::testing {
 
 // The main window as the panes see it; titles are recorded as "nickname|farm".
 class FakePaneHost final : public PaneHost {
-public:
+  public:
     bool PanelVisible(int panel) const override { return visible[panel]; }
     void SetPanelVisible(int panel, bool shown) override { visible[panel] = shown; }
     void UpdateTitle(const std::string& nickname, const std::string& farmWord) override {

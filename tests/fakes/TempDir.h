@@ -8,9 +8,10 @@ namespace heronfarm::testing {
 
 // A fresh directory removed with everything in it when the test ends.
 class TempDir {
-public:
+  public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "heronfarm-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "heronfarm-test-XXXXXX").string();
         path_ = mkdtemp(pattern.data());
     }
     ~TempDir() {
@@ -25,7 +26,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

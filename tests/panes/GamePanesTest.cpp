@@ -16,7 +16,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class GamePanesTest : public ::testing::Test {
-protected:
+  protected:
     GamePanesTest() : panes({&pane1, &pane2, &pane3}, host, title, clock, dialogs, desktop) {}
 
     const AddressSet& A() const { return panes.Addresses(); }
@@ -37,9 +37,10 @@ protected:
 
 TEST_F(GamePanesTest, StartingLoggedOutOpensTheFriendsLoginPageAndF2ReLogsInThere) {
     panes.Button1Click();
-    EXPECT_THAT(Calls(), ElementsAre("3:Stop", "3:Navigate about:blank", "1:Navigate about:blank", "2:Navigate about:blank",
-                                     "1:Stop", "2:Stop", "1:Navigate about:blank", "2:Navigate about:blank",
-                                     "1:Navigate " + A().loginUrlFriends));
+    EXPECT_THAT(Calls(),
+                ElementsAre("3:Stop", "3:Navigate about:blank", "1:Navigate about:blank",
+                            "2:Navigate about:blank", "1:Stop", "2:Stop", "1:Navigate about:blank",
+                            "2:Navigate about:blank", "1:Navigate " + A().loginUrlFriends));
     EXPECT_EQ(clock.sleeps, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(100)});
     EXPECT_THAT(host.titles, ElementsAre("|好友", "|好友"));
     EXPECT_EQ(host.visible, (std::array<bool, 3>{true, false, false}));
@@ -61,11 +62,22 @@ TEST_F(GamePanesTest, FarmSwitchesUseTheOneLoginOfTheOtherFarm) {
     };
     const AddressSet a = AddressSet::Build();
     const Case cases[] = {
-        {"F2 from the friends game", a.gamePageFriends, "", true, {"2:Stop", "2:Navigate " + a.gameMovieSchool}},
-        {"F1 from the school game", "", a.gameMovieSchool, false, {"1:Stop", "1:Navigate " + a.gamePageFriends}},
+        {"F2 from the friends game",
+         a.gamePageFriends,
+         "",
+         true,
+         {"2:Stop", "2:Navigate " + a.gameMovieSchool}},
+        {"F1 from the school game",
+         "",
+         a.gameMovieSchool,
+         false,
+         {"1:Stop", "1:Navigate " + a.gamePageFriends}},
         {"F2 with both at their games", a.gamePageFriends, a.gameMovieSchool, true, {}},
         {"F1 with both at their games", a.gamePageFriends, a.gameMovieSchool, false, {}},
-        {"F2 after the old movie", a.gamePageFriends, a.oldGameMovieSchool, true,
+        {"F2 after the old movie",
+         a.gamePageFriends,
+         a.oldGameMovieSchool,
+         true,
          {"2:Stop", "2:Navigate " + a.gameMovieSchool}},
     };
     for (const auto& c : cases) {
@@ -120,13 +132,15 @@ TEST_F(GamePanesTest, StatusTextsSendThePanesToTheirGames) {
 
     // Its own address holds no marker, so a login page never sends itself anywhere.
     panes.WebBrowser2StatusTextChange(A().loginUrlFriends);
-    panes.WebBrowser2StatusTextChange("http://user.space.lumo.example");  // no slash: not a user page
+    panes.WebBrowser2StatusTextChange(
+        "http://user.space.lumo.example");  // no slash: not a user page
     EXPECT_THAT(Calls(), IsEmpty());
 }
 
 TEST_F(GamePanesTest, ThePortalReLogsInAndWinsOverOtherMarkers) {
     title.CurrentNickname = "小禾";
-    panes.WebBrowser2StatusTextChange("http://www.lumo.example/?from=http://user.space.lumo.example/1");
+    panes.WebBrowser2StatusTextChange(
+        "http://www.lumo.example/?from=http://user.space.lumo.example/1");
     EXPECT_EQ(pane1.location, A().loginUrlFriends);
     EXPECT_EQ(title.CurrentNickname, "");
     EXPECT_EQ(std::count(log.begin(), log.end(), "1:Navigate " + A().gamePageFriends), 0);
@@ -165,7 +179,8 @@ TEST_F(GamePanesTest, RefreshInTheTrayWaitsForTenQuietMinutes) {
         bool refreshed;
     };
     const Case cases[] = {
-        {"quiet eleven minutes", true, 1000, 1000 + 660'000, "http://farm.space.lumo.example/?tpl=onlyflash", true},
+        {"quiet eleven minutes", true, 1000, 1000 + 660'000,
+         "http://farm.space.lumo.example/?tpl=onlyflash", true},
         {"exactly ten minutes", true, 1000, 1000 + 600'000, "x", false},
         {"not in the tray", false, 1000, 1000 + 660'000, "x", false},
         {"empty pane", true, 1000, 1000 + 660'000, "", false},
@@ -194,7 +209,8 @@ TEST_F(GamePanesTest, AFailingSwitchAsksAndYesRunsTheWholeCommandAgain) {
     EXPECT_EQ(dialogs.shown[0].caption, "错误");
     EXPECT_EQ(dialogs.shown[0].buttons, DialogButtons::YesNo);
     EXPECT_EQ(host.keyHooks, 3);
-    // The first guarded step failed each time: no panel is showing and the friends pane was stopped.
+    // The first guarded step failed each time: no panel is showing and the friends pane was
+    // stopped.
     EXPECT_EQ(host.visible, (std::array<bool, 3>{false, false, false}));
     EXPECT_EQ(std::count(log.begin(), log.end(), "1:Stop"), 3);
 }

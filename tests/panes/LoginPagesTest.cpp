@@ -16,16 +16,19 @@ namespace {
 using namespace heronfarm::testing;
 
 class LoginPagesTest : public ::testing::Test {
-protected:
+  protected:
     LoginPagesTest()
         : panes({&pane1, &pane2, &pane3}, host, title, clock, dialogs, desktop),
-          pages(panes, host, title, dialogs,
-                [](const std::string& scrambled) {
-                    if (scrambled == "bad") throw ConversionError("'ZZ' is not a valid integer value");
-                    return "pw:" + scrambled;
-                },
-                [this](const std::string& hint) { trayHint = hint; }) {
-        for (auto* pane : {&pane1, &pane2}) pane->presentElements = {"login", "label_switch_normal", "u", "p", "verifycode"};
+          pages(
+              panes, host, title, dialogs,
+              [](const std::string& scrambled) {
+                  if (scrambled == "bad")
+                      throw ConversionError("'ZZ' is not a valid integer value");
+                  return "pw:" + scrambled;
+              },
+              [this](const std::string& hint) { trayHint = hint; }) {
+        for (auto* pane : {&pane1, &pane2})
+            pane->presentElements = {"login", "label_switch_normal", "u", "p", "verifycode"};
     }
 
     const AddressSet& A() { return panes.Addresses(); }

@@ -15,13 +15,14 @@ namespace {
 using testing::TempDir;
 
 class WebEnginePaneTest : public ::testing::Test {
-protected:
+  protected:
     WebEnginePaneTest() {
-        std::ofstream(dir / "login.html") << "<html><body><div id='login' style='width:100px'>"
-                                             "<input id='u' name='u'><input id='p'>"
-                                             "<a id='opener' href='#' onclick=\"window.open('about:blank');"
-                                             "document.title='clicked';return false;\">open</a>"
-                                             "</div></body></html>";
+        std::ofstream(dir / "login.html")
+            << "<html><body><div id='login' style='width:100px'>"
+               "<input id='u' name='u'><input id='p'>"
+               "<a id='opener' href='#' onclick=\"window.open('about:blank');"
+               "document.title='clicked';return false;\">open</a>"
+               "</div></body></html>";
         pane = new QtWebBrowser(&profile, &parent);
         pane->View()->resize(600, 400);
         pane->onDownloadComplete = [this] { ++downloads; };
@@ -65,7 +66,8 @@ TEST_F(WebEnginePaneTest, LocationIsTheTextThatWasNavigatedTo) {
     Open(address);
     EXPECT_EQ(pane->LocationURL(), address);  // not the engine's "%3F" spelling
     EXPECT_FALSE(pane->Busy());
-    EXPECT_NE(std::find(statusTexts.begin(), statusTexts.end(), QUrl(QString::fromStdString(address)).toString().toStdString()),
+    EXPECT_NE(std::find(statusTexts.begin(), statusTexts.end(),
+                        QUrl(QString::fromStdString(address)).toString().toStdString()),
               statusTexts.end());
     Open("about:blank");
     EXPECT_EQ(pane->LocationURL(), "about:blank");

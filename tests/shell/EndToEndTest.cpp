@@ -38,15 +38,16 @@ void StartServiceOnce() {
 }
 
 class SilentSound final : public SoundOutput {
-public:
+  public:
     void PlayAsync(const std::filesystem::path&) override {}
 };
 
 class EndToEndTest : public ::testing::Test {
-protected:
+  protected:
     EndToEndTest() {
-        program = std::make_unique<HeronFarmProgram>(ProgramPorts{clock, dialogs, desktop, lock, sound},
-                                                     appData / "HeronFarm", appData.path(), &profile);
+        program =
+            std::make_unique<HeronFarmProgram>(ProgramPorts{clock, dialogs, desktop, lock, sound},
+                                               appData / "HeronFarm", appData.path(), &profile);
         form().show();
         form().activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form()));
@@ -58,7 +59,8 @@ protected:
     const AddressSet& addresses() { return form().Panes()->Addresses(); }
 
     bool WaitForLocation(int i, const std::string& address) {
-        return QTest::qWaitFor([&] { return pane(i).LocationURL() == address && !pane(i).Busy(); }, kPageWaitMs);
+        return QTest::qWaitFor([&] { return pane(i).LocationURL() == address && !pane(i).Busy(); },
+                               kPageWaitMs);
     }
 
     QString Js(int i, const QString& script) {
@@ -75,7 +77,8 @@ protected:
     // Waits until the login page of pane i shows its normal form.
     void WaitForNormalLogin(int i, const std::string& loginAddress) {
         ASSERT_TRUE(WaitForLocation(i, loginAddress));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form().Panes()->SwitchedToNormalLogin; }, kPageWaitMs));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return form().Panes()->SwitchedToNormalLogin; }, kPageWaitMs));
     }
 
     void TypeCaptchaAndLogIn(int i) {
@@ -105,14 +108,19 @@ protected:
 TEST_F(EndToEndTest, LoggingInLeadsToTheFriendsGameAndF2OpensTheSchoolGameWithoutALogin) {
     WaitForNormalLogin(0, addresses().loginUrlFriends);
     EXPECT_EQ(form().windowTitle(), QStringLiteral("[好友] - Lumo农场云杉社区全屏辅助      "));
-    EXPECT_EQ(Js(0, QStringLiteral("document.getElementById('login').style.width")), QStringLiteral("380px"));
+    EXPECT_EQ(Js(0, QStringLiteral("document.getElementById('login').style.width")),
+              QStringLiteral("380px"));
 
-    Js(0, QStringLiteral("document.getElementById('u').value='886';document.getElementById('p').value='secret';1"));
+    Js(0, QStringLiteral("document.getElementById('u').value='886';document.getElementById('p')."
+                         "value='secret';1"));
     TypeCaptchaAndLogIn(0);
     ASSERT_TRUE(WaitForLocation(0, addresses().gamePageFriends));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Js(0, QStringLiteral("document.getElementById('myContent').getAttribute('width')")) ==
-                     QString::number(pane(0).Width() - 5); },
+        [&] {
+            return Js(0, QStringLiteral(
+                             "document.getElementById('myContent').getAttribute('width')")) ==
+                   QString::number(pane(0).Width() - 5);
+        },
         kPageWaitMs));
 
     PressKey(Qt::Key_F2);
@@ -132,7 +140,8 @@ TEST_F(EndToEndTest, LoggingInLeadsToTheFriendsGameAndF2OpensTheSchoolGameWithou
 TEST_F(EndToEndTest, TheGameWithoutALoginGoesToThePortalAndBackToTheLoginPage) {
     WaitForNormalLogin(0, addresses().loginUrlFriends);
     pane(0).Navigate(addresses().gamePageFriends);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pane(0).LocationURL() != addresses().gamePageFriends; }, kPageWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return pane(0).LocationURL() != addresses().gamePageFriends; }, kPageWaitMs));
     EXPECT_TRUE(WaitForLocation(0, addresses().loginUrlFriends));
 }
 
@@ -140,17 +149,23 @@ TEST_F(EndToEndTest, F3FillsTheSavedAccountAndLeavesTheCaptchaToTheUser) {
     program->Accounts().EnsureAccountFile();
     WaitForNormalLogin(0, addresses().loginUrlFriends);
     PressKey(Qt::Key_F3);
-    EXPECT_EQ(Js(0, QStringLiteral("document.getElementById('u').value")), QStringLiteral("200900809"));
-    EXPECT_EQ(Js(0, QStringLiteral("document.getElementById('p').value")), QStringLiteral("580297"));
+    EXPECT_EQ(Js(0, QStringLiteral("document.getElementById('u').value")),
+              QStringLiteral("200900809"));
+    EXPECT_EQ(Js(0, QStringLiteral("document.getElementById('p').value")),
+              QStringLiteral("580297"));
     EXPECT_EQ(Js(0, QStringLiteral("document.activeElement.id")), QStringLiteral("verifycode"));
-    EXPECT_EQ(form().windowTitle(), QStringLiteral("[小禾 | 好友] - Lumo农场云杉社区全屏辅助      "));
+    EXPECT_EQ(form().windowTitle(),
+              QStringLiteral("[小禾 | 好友] - Lumo农场云杉社区全屏辅助      "));
     EXPECT_TRUE(form().TrayHint().endsWith(QStringLiteral("\r\n[小禾(200900809)]")));
 
     // The user types the captcha where the focus waits and presses Enter.
     QWidget* view = pane(0).View();
     QTest::keyClicks(view->focusProxy() ? view->focusProxy() : view, QLatin1String(kCaptcha));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Js(0, QStringLiteral("document.getElementById('verifycode').value")) == QLatin1String(kCaptcha); },
+        [&] {
+            return Js(0, QStringLiteral("document.getElementById('verifycode').value")) ==
+                   QLatin1String(kCaptcha);
+        },
         10000));
     PressKey(Qt::Key_Return);
     EXPECT_TRUE(WaitForLocation(0, addresses().gamePageFriends));

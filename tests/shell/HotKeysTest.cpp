@@ -10,7 +10,7 @@ namespace heronfarm {
 namespace {
 
 class FakeRegistrar final : public HotkeyRegistrar {
-public:
+  public:
     bool Register(int id, int virtualKey) override {
         calls.push_back("+" + std::to_string(id));
         if (takenElsewhere.count(virtualKey)) return false;
@@ -58,7 +58,8 @@ TEST(HotKeys, EachIdentifierRunsItsCommand) {
                       [&] { ran.push_back("account"); }, [&] { ran.push_back("refresh"); },
                       [&] { ran.push_back("relogin"); }});
     for (int id : {1, 2, 3, 4, 5, 10, 0, 70}) keys.WMHotKey(id);
-    EXPECT_EQ(ran, (std::vector<std::string>{"friends", "school", "account", "refresh", "relogin"}));
+    EXPECT_EQ(ran,
+              (std::vector<std::string>{"friends", "school", "account", "refresh", "relogin"}));
 }
 
 TEST(BrowserKeyRouter, KeepsBackKeysFromTheBrowserShortcuts) {
@@ -78,7 +79,11 @@ TEST(BrowserKeyRouter, KeepsBackKeysFromTheBrowserShortcuts) {
         {"ctrl+v", 0, false, {true, RoutedKey::V, true}, KeyRoute::PageOnly},
         {"v", 0, false, {true, RoutedKey::V, false}, KeyRoute::PageAndBrowser},
         {"enter", 0, false, {true, RoutedKey::Other, false}, KeyRoute::PageAndBrowser},
-        {"backspace character message", 0, false, {false, RoutedKey::Backspace, false}, KeyRoute::PageAndBrowser},
+        {"backspace character message",
+         0,
+         false,
+         {false, RoutedKey::Backspace, false},
+         KeyRoute::PageAndBrowser},
     };
     for (const auto& c : cases) {
         BrowserKeyRouter router;

@@ -18,10 +18,10 @@ namespace {
 using namespace heronfarm::testing;
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<TForm1> Create() {
-        return std::make_unique<TForm1>(MainWindowPorts{clock, dialogs, desktop, lock}, appData / "HeronFarm",
-                                        program.path());
+        return std::make_unique<TForm1>(MainWindowPorts{clock, dialogs, desktop, lock},
+                                        appData / "HeronFarm", program.path());
     }
 
     FakeClock clock;
@@ -79,12 +79,14 @@ TEST_F(MainWindowTest, ButtonsCarryTheirCaptionsAndHints) {
 TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder) {
     auto form = Create();
     EXPECT_EQ(Captions(form->PopupMenu2),
-              QStringList({"显示窗口 (&R)", "报时设置 (&S)", "重置窗体位置 (&T)", "-", "关于 (&A)", "退出 (&X)"}));
+              QStringList({"显示窗口 (&R)", "报时设置 (&S)", "重置窗体位置 (&T)", "-", "关于 (&A)",
+                           "退出 (&X)"}));
     EXPECT_EQ(Captions(form->PopupMenu3),
-              QStringList({"账号管理 (&A)", "报时设置 (&T)", "偷菜隐身术 (&H)", "-", "作物成熟时间表 (&G)"}));
+              QStringList({"账号管理 (&A)", "报时设置 (&T)", "偷菜隐身术 (&H)", "-",
+                           "作物成熟时间表 (&G)"}));
     EXPECT_EQ(Captions(form->PopupMenu4),
-              QStringList({"刷新页面 (&F5)", "-", "旧版校友农场 (&O)", "-", "打开空间首页 (&K)", "打开校友首页 (&X)", "-",
-                           "重新登录 (F&10)"}));
+              QStringList({"刷新页面 (&F5)", "-", "旧版校友农场 (&O)", "-", "打开空间首页 (&K)",
+                           "打开校友首页 (&X)", "-", "重新登录 (F&10)"}));
     EXPECT_FALSE(form->H1->isVisible());
     EXPECT_EQ(form->O1->toolTip(), QStringLiteral("发现可快速种草^_^"));
     EXPECT_TRUE(form->PopupMenu1->actions().isEmpty());
@@ -96,10 +98,12 @@ TEST_F(MainWindowTest, TitleFollowsNicknameAndFarm) {
     form->UpdateTitle("", "好友");
     EXPECT_EQ(form->windowTitle(), QStringLiteral("[好友] - Lumo农场云杉社区全屏辅助      "));
     form->UpdateTitle("小禾", "好友");
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("[小禾 | 好友] - Lumo农场云杉社区全屏辅助      "));
+    EXPECT_EQ(form->windowTitle(),
+              QStringLiteral("[小禾 | 好友] - Lumo农场云杉社区全屏辅助      "));
     EXPECT_EQ(form->ApplicationTitle, form->windowTitle().toStdString());
     form->UpdateTitle("", "");
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("[小禾 | 好友] - Lumo农场云杉社区全屏辅助      "));
+    EXPECT_EQ(form->windowTitle(),
+              QStringLiteral("[小禾 | 好友] - Lumo农场云杉社区全屏辅助      "));
 }
 
 TEST_F(MainWindowTest, ClockTextShowsTheTimeOfDayAndTheLaterStepsRun) {
@@ -129,8 +133,9 @@ TEST_F(MainWindowTest, ClosingSavesThePlacementAndTheNextStartOpensThere) {
         form->SetFrameGeometry({100, 50, 800, 600});
         EXPECT_TRUE(form->FormCloseQuery());
     }
-    EXPECT_EQ(ReadWholeFile(appData / "HeronFarm" / "Setup.ini"),
-              "[MainformParam]\r\nMaximized=0\r\nHeight=708\r\nWidth=936\r\nLeft=100\r\nTop=50\r\n");
+    EXPECT_EQ(
+        ReadWholeFile(appData / "HeronFarm" / "Setup.ini"),
+        "[MainformParam]\r\nMaximized=0\r\nHeight=708\r\nWidth=936\r\nLeft=100\r\nTop=50\r\n");
     auto form = Create();
     EXPECT_EQ(form->FrameGeometry(), (WindowGeometry{100, 50, 936, 708}));
 }
@@ -144,7 +149,8 @@ TEST_F(MainWindowTest, AHexadecimalWidthOpensThatWide) {
 
 TEST_F(MainWindowTest, AnUnwritableSetupFileKeepsTheWindowOpen) {
     auto form = Create();
-    std::filesystem::create_directories(appData / "HeronFarm" / "Setup.ini");  // a folder in the way
+    std::filesystem::create_directories(appData / "HeronFarm" /
+                                        "Setup.ini");  // a folder in the way
     EXPECT_FALSE(form->FormCloseQuery());
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_NE(dialogs.shown[0].text.find("Setup.ini"), std::string::npos);

@@ -13,8 +13,8 @@
 namespace heronfarm {
 namespace {
 
-using testing::Spill;
 using testing::Slurp;
+using testing::Spill;
 
 using testing::TempDir;
 
@@ -30,7 +30,8 @@ TEST(SaveWindowPlacement, ClampsAsItIsStored) {
         {{100, 50, 800, 600}, "Maximized=0\r\nHeight=708\r\nWidth=936\r\nLeft=100\r\nTop=50\r\n"},
         {{10, 20, 1000, 800}, "Maximized=0\r\nHeight=800\r\nWidth=1000\r\nLeft=10\r\nTop=20\r\n"},
         {{0, 1080 - 29, 936, 708}, "Maximized=0\r\nHeight=708\r\nWidth=936\r\nLeft=0\r\nTop=0\r\n"},
-        {{0, 1080 - 30, 936, 708}, "Maximized=0\r\nHeight=708\r\nWidth=936\r\nLeft=0\r\nTop=1050\r\n"},
+        {{0, 1080 - 30, 936, 708},
+         "Maximized=0\r\nHeight=708\r\nWidth=936\r\nLeft=0\r\nTop=1050\r\n"},
         {{1920, 5, 936, 708}, "Maximized=0\r\nHeight=708\r\nWidth=936\r\nLeft=1920\r\nTop=5\r\n"},
         {{1921, 5, 936, 708}, "Maximized=0\r\nHeight=708\r\nWidth=936\r\nLeft=0\r\nTop=5\r\n"},
         {{-3, -1, 936, 708}, "Maximized=0\r\nHeight=708\r\nWidth=936\r\nLeft=0\r\nTop=0\r\n"},
@@ -46,11 +47,13 @@ TEST(SaveWindowPlacement, ClampsAsItIsStored) {
 
 TEST(SaveWindowPlacement, MaximizedStoresOnlyTheFlagAndKeepsTheRest) {
     TempDir dir;
-    Spill(dir / "Setup.ini", "[MainformParam]\r\nMaximized=0\r\nHeight=800\r\nWidth=1000\r\nLeft=10\r\nTop=20\r\n");
+    Spill(dir / "Setup.ini",
+          "[MainformParam]\r\nMaximized=0\r\nHeight=800\r\nWidth=1000\r\nLeft=10\r\nTop=20\r\n");
     IniFile ini(dir / "Setup.ini");
     SaveWindowPlacement(ini, true, {0, 0, 1920, 1040}, kScreen);
-    EXPECT_EQ(Slurp(dir / "Setup.ini"),
-              "[MainformParam]\r\nMaximized=1\r\nHeight=800\r\nWidth=1000\r\nLeft=10\r\nTop=20\r\n");
+    EXPECT_EQ(
+        Slurp(dir / "Setup.ini"),
+        "[MainformParam]\r\nMaximized=1\r\nHeight=800\r\nWidth=1000\r\nLeft=10\r\nTop=20\r\n");
 }
 
 TEST(LoadWindowPlacement, ReadsSizeThenPositionWithDefaults) {
@@ -59,11 +62,13 @@ TEST(LoadWindowPlacement, ReadsSizeThenPositionWithDefaults) {
         StartPlacement expected;
     };
     const Case cases[] = {
-        {"Maximized=0\r\nHeight=708\r\nWidth=936\r\nLeft=100\r\nTop=50\r\n", {false, {100, 50, 936, 708}}},
+        {"Maximized=0\r\nHeight=708\r\nWidth=936\r\nLeft=100\r\nTop=50\r\n",
+         {false, {100, 50, 936, 708}}},
         {"Width=0x400\r\n", {false, {1920 - 1024, 1040 - 708, 1024, 708}}},
         {"Width=abc\r\nHeight=800\r\n", {false, {1920 - 936, 1040 - 800, 936, 800}}},
         {"Left=-5000\r\nTop=9000\r\n", {false, {-5000, 9000, 936, 708}}},
-        {"Maximized=1\r\nHeight=800\r\nWidth=1000\r\nLeft=10\r\nTop=20\r\n", {true, {256, 170, 936, 708}}},
+        {"Maximized=1\r\nHeight=800\r\nWidth=1000\r\nLeft=10\r\nTop=20\r\n",
+         {true, {256, 170, 936, 708}}},
         {"Maximized=2\r\n", {true, {256, 170, 936, 708}}},
     };
     for (const auto& c : cases) {
@@ -78,8 +83,10 @@ TEST(LoadWindowPlacement, ReadsSizeThenPositionWithDefaults) {
 TEST(DefaultPlacement, SitsAtTheBottomRightOfTheWorkArea) {
     EXPECT_EQ(DefaultPlacement(kWorkArea), (WindowGeometry{1920 - 936, 1040 - 708, 936, 708}));
     // A panel on the left or at the top no longer pushes the window off the screen.
-    EXPECT_EQ(DefaultPlacement({64, 0, 1856, 1080}), (WindowGeometry{1920 - 936, 1080 - 708, 936, 708}));
-    EXPECT_EQ(DefaultPlacement({0, 30, 1920, 1050}), (WindowGeometry{1920 - 936, 1080 - 708, 936, 708}));
+    EXPECT_EQ(DefaultPlacement({64, 0, 1856, 1080}),
+              (WindowGeometry{1920 - 936, 1080 - 708, 936, 708}));
+    EXPECT_EQ(DefaultPlacement({0, 30, 1920, 1050}),
+              (WindowGeometry{1920 - 936, 1080 - 708, 936, 708}));
 }
 
 TEST(UpdatedCaption, FollowsTheTwoPatterns) {
@@ -95,7 +102,8 @@ TEST(UpdatedCaption, FollowsTheTwoPatterns) {
         {"小禾", "", "[小禾 | ] - " + suffix},
         {"", "", "No Socket API"},
     };
-    for (const auto& c : cases) EXPECT_EQ(UpdatedCaption("No Socket API", c.nickname, c.farm), c.caption);
+    for (const auto& c : cases)
+        EXPECT_EQ(UpdatedCaption("No Socket API", c.nickname, c.farm), c.caption);
 }
 
 TEST(MoveLegacyFiles, CopiesIntoTheDataDirectoryAndRenamesTheOldFiles) {
@@ -119,8 +127,9 @@ TEST(MoveLegacyFiles, AnAccountFileMovesOwnerOnlyAndAFailedCopyKeepsTheOldName) 
     Spill(program / "User.cfg", "account\r\n");
     Spill(program / "TimerSet.cfg", "reminder\r\n");
     MoveLegacyFiles(program.path(), data / "missing-folder" / "TimerSet.cfg", data / "User.cfg");
-    EXPECT_EQ(std::filesystem::status(data / "User.cfg").permissions() & std::filesystem::perms::all,
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(
+        std::filesystem::status(data / "User.cfg").permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     // The copy failed, so the only copy is not renamed away.
     EXPECT_EQ(Slurp(program / "TimerSet.cfg"), "reminder\r\n");
 }

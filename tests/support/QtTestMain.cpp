@@ -1,6 +1,6 @@
 // Runs GoogleTest inside a QApplication so that window tests can create widgets.
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

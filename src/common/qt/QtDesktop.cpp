@@ -10,7 +10,9 @@
 namespace heronfarm {
 namespace {
 
-ScreenRect FromQRect(const QRect& rect) { return {rect.left(), rect.top(), rect.width(), rect.height()}; }
+ScreenRect FromQRect(const QRect& rect) {
+    return {rect.left(), rect.top(), rect.width(), rect.height()};
+}
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 namespace heronfarm {
 
 class QtDesktop final : public Desktop {
-public:
+  public:
     ScreenRect Screen() override;
     ScreenRect WorkArea() override;
     bool OpenAddress(const std::string& address) override;

@@ -8,14 +8,14 @@
 namespace heronfarm {
 
 class QtDialogs final : public Dialogs {
-public:
+  public:
     explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
     void SetParent(QWidget* parent) { parent_ = parent; }
 
     DialogAnswer ShowMessage(const std::string& text, const std::string& caption, DialogIcon icon,
                              DialogButtons buttons) override;
 
-private:
+  private:
     QPointer<QWidget> parent_;
 };
 

@@ -12,7 +12,7 @@ namespace heronfarm {
 // The Up and Down keys in the edit step too.
 class TUpDown final : public QWidget {
     Q_OBJECT
-public:
+  public:
     TUpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidget* parent);
 
     void StepBy(int delta);
@@ -23,10 +23,10 @@ public:
     QToolButton* UpButton;
     QToolButton* DownButton;
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QLineEdit* buddy_;
     int minimum_;
     int maximum_;

@@ -42,21 +42,29 @@ QtWebBrowser::QtWebBrowser(QWebEngineProfile* profile, QWidget* parent)
     : QObject(parent), view_(new QWebEngineView(parent)), page_(new GamePage(profile, view_)) {
     view_->setPage(page_);
     view_->setContextMenuPolicy(Qt::NoContextMenu);
-    connect(page_, &GamePage::mainFrameNavigationRequested, this,
-            [this](const QUrl& url) { EmitStatusText(url.toString()); }, Qt::QueuedConnection);
-    connect(page_, &QWebEnginePage::linkHovered, this, [this](const QString& url) { EmitStatusText(url); },
-            Qt::QueuedConnection);
-    connect(page_, &GamePage::newWindowRefused, this, [this] {
-        bool cancel = true;
-        if (onNewWindow) onNewWindow(cancel);
-    }, Qt::QueuedConnection);
+    connect(
+        page_, &GamePage::mainFrameNavigationRequested, this,
+        [this](const QUrl& url) { EmitStatusText(url.toString()); }, Qt::QueuedConnection);
+    connect(
+        page_, &QWebEnginePage::linkHovered, this,
+        [this](const QString& url) { EmitStatusText(url); }, Qt::QueuedConnection);
+    connect(
+        page_, &GamePage::newWindowRefused, this,
+        [this] {
+            bool cancel = true;
+            if (onNewWindow) onNewWindow(cancel);
+        },
+        Qt::QueuedConnection);
     connect(page_, &QWebEnginePage::loadStarted, this, [this] { busy_ = true; });
-    connect(page_, &QWebEnginePage::loadFinished, this, [this](bool) {
-        busy_ = false;
-        EmitStatusText(QString());
-        if (onDownloadComplete) onDownloadComplete();
-        ReleaseRendererIfIdle();
-    }, Qt::QueuedConnection);
+    connect(
+        page_, &QWebEnginePage::loadFinished, this,
+        [this](bool) {
+            busy_ = false;
+            EmitStatusText(QString());
+            if (onDownloadComplete) onDownloadComplete();
+            ReleaseRendererIfIdle();
+        },
+        Qt::QueuedConnection);
 }
 
 void QtWebBrowser::EmitStatusText(const QString& text) {
@@ -67,7 +75,8 @@ void QtWebBrowser::Navigate(const std::string& address) {
     const QUrl url(QString::fromStdString(address));
     if (!url.isValid()) throw BrowserError("Cannot open the address \"" + address + "\"");
     // A hidden empty pane asked for the empty page is already there: no renderer is started for it.
-    const bool alreadyBlank = page_->url().isEmpty() || page_->url() == QUrl(QString::fromLatin1(kBlankPage));
+    const bool alreadyBlank =
+        page_->url().isEmpty() || page_->url() == QUrl(QString::fromLatin1(kBlankPage));
     blankWithoutLoad_ = address == kBlankPage && alreadyBlank && !busy_ && !view_->isVisible();
     if (blankWithoutLoad_) {
         navigatedText_ = address;
@@ -77,7 +86,8 @@ void QtWebBrowser::Navigate(const std::string& address) {
     navigatedText_ = address;
     navigatedUrl_ = url;
     // The engine reports "http://host" as "http://host/".
-    if (navigatedUrl_.path().isEmpty() && !navigatedUrl_.host().isEmpty()) navigatedUrl_.setPath(QStringLiteral("/"));
+    if (navigatedUrl_.path().isEmpty() && !navigatedUrl_.host().isEmpty())
+        navigatedUrl_.setPath(QStringLiteral("/"));
     if (page_->lifecycleState() != QWebEnginePage::LifecycleState::Active) {
         page_->setLifecycleState(QWebEnginePage::LifecycleState::Active);
     }
@@ -113,11 +123,13 @@ int QtWebBrowser::Width() const { return view_->width(); }
 
 int QtWebBrowser::Height() const { return view_->height(); }
 
-void QtWebBrowser::RunOnElement(const QString& lookup, const std::string& what, const QString& body) {
-    const QString script = QStringLiteral(
-                               "(function(){if(!document||!document.documentElement)return 'document';"
-                               "var e=%1;if(!e)return 'element';%2;return 'ok';})()")
-                               .arg(lookup, body);
+void QtWebBrowser::RunOnElement(const QString& lookup, const std::string& what,
+                                const QString& body) {
+    const QString script =
+        QStringLiteral(
+            "(function(){if(!document||!document.documentElement)return 'document';"
+            "var e=%1;if(!e)return 'element';%2;return 'ok';})()")
+            .arg(lookup, body);
     if (page_->lifecycleState() != QWebEnginePage::LifecycleState::Active) {
         throw DocumentError("The page has no document to find \"" + what + "\" in");
     }
@@ -127,11 +139,12 @@ void QtWebBrowser::RunOnElement(const QString& lookup, const std::string& what, 
         QEventLoop loop;
     };
     auto outcome = std::make_shared<Outcome>();
-    page_->runJavaScript(script, QWebEngineScript::ApplicationWorld, [outcome](const QVariant& result) {
-        outcome->done = true;
-        outcome->error = result.toString();
-        outcome->loop.quit();
-    });
+    page_->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                         [outcome](const QVariant& result) {
+                             outcome->done = true;
+                             outcome->error = result.toString();
+                             outcome->loop.quit();
+                         });
     if (!outcome->done) {
         QTimer::singleShot(5000, &outcome->loop, &QEventLoop::quit);
         outcome->loop.exec();
@@ -146,21 +159,24 @@ void QtWebBrowser::RunOnElement(const QString& lookup, const std::string& what, 
 namespace {
 
 QString ById(const std::string& id) {
-    return QStringLiteral("document.getElementById(%1)").arg(JavaScriptString(QString::fromStdString(id)));
+    return QStringLiteral("document.getElementById(%1)")
+        .arg(JavaScriptString(QString::fromStdString(id)));
 }
 
 }  // namespace
 
 void QtWebBrowser::SetNamedInputValue(const std::string& name, const std::string& value) {
     const QString n = JavaScriptString(QString::fromStdString(name));
-    RunOnElement(QStringLiteral("Array.prototype.find.call(document.all,function(x){return x.id===%1||"
-                                "x.getAttribute('name')===%1;})")
-                     .arg(n),
-                 name, QStringLiteral("e.value=%1").arg(JavaScriptString(QString::fromStdString(value))));
+    RunOnElement(
+        QStringLiteral("Array.prototype.find.call(document.all,function(x){return x.id===%1||"
+                       "x.getAttribute('name')===%1;})")
+            .arg(n),
+        name, QStringLiteral("e.value=%1").arg(JavaScriptString(QString::fromStdString(value))));
 }
 
 void QtWebBrowser::SetElementValue(const std::string& id, const std::string& value) {
-    RunOnElement(ById(id), id, QStringLiteral("e.value=%1").arg(JavaScriptString(QString::fromStdString(value))));
+    RunOnElement(ById(id), id,
+                 QStringLiteral("e.value=%1").arg(JavaScriptString(QString::fromStdString(value))));
 }
 
 void QtWebBrowser::FocusElement(const std::string& id) {
@@ -168,7 +184,9 @@ void QtWebBrowser::FocusElement(const std::string& id) {
     RunOnElement(ById(id), id, QStringLiteral("e.focus()"));
 }
 
-void QtWebBrowser::ClickElement(const std::string& id) { RunOnElement(ById(id), id, QStringLiteral("e.click()")); }
+void QtWebBrowser::ClickElement(const std::string& id) {
+    RunOnElement(ById(id), id, QStringLiteral("e.click()"));
+}
 
 void QtWebBrowser::SetElementHeight(const std::string& id, int pixels) {
     RunOnElement(ById(id), id, QStringLiteral("e.setAttribute('height',%1)").arg(pixels));

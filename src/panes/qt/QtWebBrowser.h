@@ -16,14 +16,14 @@ namespace heronfarm {
 // a new window.
 class GamePage final : public QWebEnginePage {
     Q_OBJECT
-public:
+  public:
     GamePage(QWebEngineProfile* profile, QObject* parent);
 
-signals:
+  signals:
     void mainFrameNavigationRequested(const QUrl& url);
     void newWindowRefused();
 
-protected:
+  protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage* createWindow(WebWindowType type) override;
 };
@@ -32,7 +32,7 @@ protected:
 // the engine's own callbacks, so a handler may navigate or run scripts.
 class QtWebBrowser final : public QObject, public WebBrowser {
     Q_OBJECT
-public:
+  public:
     QtWebBrowser(QWebEngineProfile* profile, QWidget* parent);
 
     QWebEngineView* View() const { return view_; }
@@ -54,7 +54,7 @@ public:
     void SetElementWidth(const std::string& id, int pixels) override;
     void SetElementStyleWidth(const std::string& id, int pixels) override;
 
-private:
+  private:
     // Runs `body` against the element `element` (a JS expression) and throws DocumentError when
     // the document or the element is missing.
     void RunOnElement(const QString& lookup, const std::string& what, const QString& body);

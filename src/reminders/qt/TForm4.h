@@ -16,9 +16,9 @@
 
 #include "common/Clock.h"
 #include "common/Dialogs.h"
+#include "common/qt/UpDown.h"
 #include "reminders/ReminderWatch.h"
 #include "reminders/TimerSet.h"
-#include "common/qt/UpDown.h"
 
 namespace heronfarm {
 

@@ -14,7 +14,8 @@ bool HeronFarmApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        QMessageBox::critical(activeWindow(), QString::fromUtf8(kApplicationTitle), MessageText(error.what()));
+        QMessageBox::critical(activeWindow(), QString::fromUtf8(kApplicationTitle),
+                              MessageText(error.what()));
     }
     return false;
 }

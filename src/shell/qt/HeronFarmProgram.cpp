@@ -17,35 +17,41 @@
 namespace heronfarm {
 
 HeronFarmProgram::HeronFarmProgram(ProgramPorts ports, const std::filesystem::path& dataDir,
-                                   const std::filesystem::path& programDir, QWebEngineProfile* profile) {
-    form1_ = std::make_unique<TForm1>(MainWindowPorts{ports.clock, ports.dialogs, ports.desktop, ports.instanceLock},
-                                      dataDir, programDir);
+                                   const std::filesystem::path& programDir,
+                                   QWebEngineProfile* profile) {
+    form1_ = std::make_unique<TForm1>(
+        MainWindowPorts{ports.clock, ports.dialogs, ports.desktop, ports.instanceLock}, dataDir,
+        programDir);
     TForm1& form1 = *form1_;
     auto restoreMainWindow = [&form1] { form1.R1Click(); };
 
-    accounts_ = new QtAccountMenu(form1.Paths.userCfg, ports.clock, ports.dialogs, form1.Button3, form1.PopupMenu1,
-                                  ProcessPasswordKey(), &form1);
+    accounts_ = new QtAccountMenu(form1.Paths.userCfg, ports.clock, ports.dialogs, form1.Button3,
+                                  form1.PopupMenu1, ProcessPasswordKey(), &form1);
     accounts_->LoadAccountMenu();
 
-    auto* aboutBox = new TAboutBox(ports.desktop, [&form1](const QString& hint) { form1.SetTrayHint(hint); }, &form1);
+    auto* aboutBox = new TAboutBox(
+        ports.desktop, [&form1](const QString& hint) { form1.SetTrayHint(hint); }, &form1);
     new TForm3(*accounts_, ports.dialogs, &form1);  // registers itself with the account menu
     auto* form4 = new TForm4(ports.clock, ports.dialogs, &form1);
-    form5_ = std::make_unique<TForm5>(ports.desktop, ports.sound, ports.dialogs, dataDir, restoreMainWindow);
+    form5_ = std::make_unique<TForm5>(ports.desktop, ports.sound, ports.dialogs, dataDir,
+                                      restoreMainWindow);
     auto* form6 = new TForm6(ports.clock, ports.dialogs, &form1);
     form1.SetAboutBox(aboutBox);
     form1.SetTimetableWindow(form6);
     form1.SetClosedWithMainWindow({form5_.get(), form4});
 
-    reminders_ = new ReminderController(ports.clock, ports.dialogs, ports.instanceLock, form1.Label1, form1.ListBox1,
-                                        form1.Edit1, form4, form5_.get(), form1.Paths.timerSetCfg, restoreMainWindow,
-                                        &form1);
+    reminders_ = new ReminderController(
+        ports.clock, ports.dialogs, ports.instanceLock, form1.Label1, form1.ListBox1, form1.Edit1,
+        form4, form5_.get(), form1.Paths.timerSetCfg, restoreMainWindow, &form1);
     form1.SecondInstance = reminders_->SecondInstance();
     reminders_->LoadTimerSets();
     reminders_->FillTimerBar();
     ReminderController* reminders = reminders_;
     form1.onTimer1AfterClock = [reminders] { reminders->Timer1Timer(); };
-    QObject::connect(form1.T1, &QAction::triggered, reminders, [reminders] { reminders->T1Click(); });
-    QObject::connect(form1.S1, &QAction::triggered, reminders, [reminders] { reminders->T1Click(); });
+    QObject::connect(form1.T1, &QAction::triggered, reminders,
+                     [reminders] { reminders->T1Click(); });
+    QObject::connect(form1.S1, &QAction::triggered, reminders,
+                     [reminders] { reminders->T1Click(); });
 
     std::array<WebBrowser*, 3> browsers{};
     std::array<QWidget*, 3> views{};
@@ -63,8 +69,10 @@ HeronFarmProgram::HeronFarmProgram(ProgramPorts ports, const std::filesystem::pa
     accounts->SetFillHook([&form1](const TUserMenu& entry) {
         form1.Login()->FillLoginForm({entry.Nickname, entry.Number, entry.ScrambledPassword});
     });
-    QObject::connect(form1.Button3, &QToolButton::clicked, accounts, [accounts] { accounts->Button3Click(); });
-    QObject::connect(form1.LumoA1, &QAction::triggered, accounts, [accounts] { accounts->LumoA1Click(); });
+    QObject::connect(form1.Button3, &QToolButton::clicked, accounts,
+                     [accounts] { accounts->Button3Click(); });
+    QObject::connect(form1.LumoA1, &QAction::triggered, accounts,
+                     [accounts] { accounts->LumoA1Click(); });
     form1.onNextAccount = [accounts] { accounts->FillNextAccount(); };
 }
 

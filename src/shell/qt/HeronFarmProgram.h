@@ -35,7 +35,7 @@ struct ProgramPorts {
 // panes, the About box, the account manager, the reminder settings, the popup and the timetable.
 // Everything but the main window stays hidden until a command shows it.
 class HeronFarmProgram {
-public:
+  public:
     HeronFarmProgram(ProgramPorts ports, const std::filesystem::path& dataDir,
                      const std::filesystem::path& programDir, QWebEngineProfile* profile);
     ~HeronFarmProgram();
@@ -47,7 +47,7 @@ public:
     ReminderController& Reminders() const { return *reminders_; }
     QtWebBrowser& Pane(int index) const { return *panes_[index]; }
 
-private:
+  private:
     std::unique_ptr<TForm1> form1_;
     std::unique_ptr<TForm5> form5_;  // a top-level window of its own
     QtAccountMenu* accounts_ = nullptr;

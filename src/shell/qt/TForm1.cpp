@@ -15,9 +15,9 @@
 #include "common/IniFile.h"
 #include "common/TimeValue.h"
 #include "common/qt/QtDialogs.h"
+#include "masking/SharedObjects.h"
 #include "shell/LegacyFiles.h"
 #include "shell/WindowTitle.h"
-#include "masking/SharedObjects.h"
 #include "shell/qt/ButtonPictures.h"
 #include "shell/qt/QtHotkeyRegistrar.h"
 
@@ -44,8 +44,8 @@ void ClockLabel::mouseReleaseEvent(QMouseEvent* event) {
     emit released(event->button());
 }
 
-TForm1::TForm1(MainWindowPorts ports, const std::filesystem::path& dataDir, const std::filesystem::path& programDir,
-               QWidget* parent)
+TForm1::TForm1(MainWindowPorts ports, const std::filesystem::path& dataDir,
+               const std::filesystem::path& programDir, QWidget* parent)
     : QWidget(parent), Paths(DataPaths::In(dataDir)), ports_(ports), programDir_(programDir) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromUtf8(kDesignCaption));
@@ -53,7 +53,8 @@ TForm1::TForm1(MainWindowPorts ports, const std::filesystem::path& dataDir, cons
     BuildControls();
     BuildMenus();
     BuildTray();
-    registrar_ = std::make_unique<QtHotkeyRegistrar>(this, [this](int id) { hotKeys_->WMHotKey(id); });
+    registrar_ =
+        std::make_unique<QtHotkeyRegistrar>(this, [this](int id) { hotKeys_->WMHotKey(id); });
     hotKeys_ = std::make_unique<HotKeys>(*registrar_);
     FormCreate();
 }
@@ -73,9 +74,12 @@ void TForm1::BuildControls() {
     const ButtonDesign designs[] = {
         {&Button1, "Button1", 4, 75, "好友 F1", "切换到Lumo空间农场", ButtonPicture::Friends},
         {&Button2, "Button2", 79, 75, "校友 F2", "切换到校友农场", ButtonPicture::School},
-        {&BtnLogin, "BtnLogin", 160, 57, "登录", "刷新农场/登录农场/切换账号", ButtonPicture::Login},
-        {&Button3, "Button3", 217, 80, "填表 F3", "登录农场时自动填入保存的账号", ButtonPicture::FillForm},
-        {&SpeedButton2, "SpeedButton2", 304, 57, "设置", "账号管理、报时设置", ButtonPicture::Settings},
+        {&BtnLogin, "BtnLogin", 160, 57, "登录", "刷新农场/登录农场/切换账号",
+         ButtonPicture::Login},
+        {&Button3, "Button3", 217, 80, "填表 F3", "登录农场时自动填入保存的账号",
+         ButtonPicture::FillForm},
+        {&SpeedButton2, "SpeedButton2", 304, 57, "设置", "账号管理、报时设置",
+         ButtonPicture::Settings},
         {&SpeedButton1, "SpeedButton1", 361, 57, "关于", "", ButtonPicture::About},
     };
     for (const auto& design : designs) {
@@ -105,7 +109,8 @@ void TForm1::BuildControls() {
     ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListBox1->setFrameShape(QFrame::NoFrame);
-    ListBox1->setStyleSheet(QStringLiteral("QListWidget { background: #fffbe6; } QListWidget::item { height: 16px; }"));
+    ListBox1->setStyleSheet(
+        QStringLiteral("QListWidget { background: #fffbe6; } QListWidget::item { height: 16px; }"));
     ListBox1->addItem(QStringLiteral("(无)"));
 
     Edit1 = new QLineEdit(QStringLiteral("null"), this);
@@ -195,9 +200,10 @@ void TForm1::BuildTray() {
     RzTrayIcon1->setObjectName(QStringLiteral("RzTrayIcon1"));
     RzTrayIcon1->setContextMenu(PopupMenu2);
     SetTrayHint(QString::fromUtf8(kDesignTrayHint));
-    connect(RzTrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::DoubleClick) R1Click();
-    });
+    connect(RzTrayIcon1, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::DoubleClick) R1Click();
+            });
 }
 
 void TForm1::SetTrayHint(const QString& hint) {
@@ -235,7 +241,8 @@ void TForm1::AttachPanes(std::array<WebBrowser*, 3> browsers, std::array<QWidget
         layout->addWidget(views[i]);
         views[i]->installEventFilter(this);
     }
-    panes_ = std::make_unique<GamePanes>(browsers, static_cast<PaneHost&>(*this), Title, ports_.clock, ports_.dialogs, ports_.desktop);
+    panes_ = std::make_unique<GamePanes>(browsers, static_cast<PaneHost&>(*this), Title,
+                                         ports_.clock, ports_.dialogs, ports_.desktop);
     GamePanes& panes = *panes_;
     loginPages_ = std::make_unique<LoginPages>(
         panes, static_cast<PaneHost&>(*this), Title, ports_.dialogs,
@@ -257,9 +264,11 @@ void TForm1::AttachPanes(std::array<WebBrowser*, 3> browsers, std::array<QWidget
 
     for (int i = 0; i < 3; ++i) {
         WebBrowser& browser = *browsers[i];
-        browser.onStatusTextChange = i < 2 ? std::function<void(const std::string&)>(
-                                                 [&panes](const std::string& text) { panes.WebBrowser2StatusTextChange(text); })
-                                           : [&panes](const std::string& text) { panes.WebBrowser3StatusTextChange(text); };
+        browser.onStatusTextChange =
+            i < 2 ? std::function<void(const std::string&)>([&panes](const std::string& text) {
+                panes.WebBrowser2StatusTextChange(text);
+            })
+                  : [&panes](const std::string& text) { panes.WebBrowser3StatusTextChange(text); };
         browser.onNewWindow = [&panes](bool& cancel) { panes.WebBrowser1NewWindow2(cancel); };
         browser.onDownloadComplete = [&login, i] { login.WebBrowser2DownloadComplete(i); };
     }
@@ -267,7 +276,8 @@ void TForm1::AttachPanes(std::array<WebBrowser*, 3> browsers, std::array<QWidget
                            [this] {
                                if (onNextAccount) onNextAccount();
                            },
-                           [&panes] { panes.MenuItem2Click(); }, [&panes] { panes.MenuItem3Click(); }});
+                           [&panes] { panes.MenuItem2Click(); },
+                           [&panes] { panes.MenuItem3Click(); }});
     if (!onFirstShow) onFirstShow = [&panes] { panes.Button1Click(); };
     Timer2->start();
 }
@@ -288,11 +298,21 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     KeyMessage message;
     message.ctrlHeld = key->modifiers() & Qt::ControlModifier;
     switch (key->key()) {
-        case Qt::Key_Backspace: message.key = RoutedKey::Backspace; break;
-        case Qt::Key_Left: message.key = RoutedKey::Left; break;
-        case Qt::Key_Right: message.key = RoutedKey::Right; break;
-        case Qt::Key_V: message.key = RoutedKey::V; break;
-        default: message.key = RoutedKey::Other; break;
+        case Qt::Key_Backspace:
+            message.key = RoutedKey::Backspace;
+            break;
+        case Qt::Key_Left:
+            message.key = RoutedKey::Left;
+            break;
+        case Qt::Key_Right:
+            message.key = RoutedKey::Right;
+            break;
+        case Qt::Key_V:
+            message.key = RoutedKey::V;
+            break;
+        default:
+            message.key = RoutedKey::Other;
+            break;
     }
     return keyRouter_.BrowserKeyHook(pane, browsers_[pane]->Busy(), message) == KeyRoute::PageOnly;
 }
@@ -311,7 +331,9 @@ void TForm1::AALinkLabel1MouseUp() {
     if (clockClicks_.AALinkLabel1MouseUp()) H1Click();
 }
 
-void TForm1::H1Click() { heronfarm::H1Click(ports_.dialogs, FlashPlayerDirectoryPath(ProcessEnvironment())); }
+void TForm1::H1Click() {
+    heronfarm::H1Click(ports_.dialogs, FlashPlayerDirectoryPath(ProcessEnvironment()));
+}
 
 void TForm1::ShowAsPlaced() {
     if (startPlacement_.maximized) {
@@ -356,7 +378,8 @@ void TForm1::showEvent(QShowEvent* event) {
     if (!startPlacement_.maximized) {
         // Re-apply once the frame is known, so the whole window sits where it was placed.
         QTimer::singleShot(0, this, [this] {
-            if (!isMaximized() && FrameGeometry() != startPlacement_.geometry) SetFrameGeometry(startPlacement_.geometry);
+            if (!isMaximized() && FrameGeometry() != startPlacement_.geometry)
+                SetFrameGeometry(startPlacement_.geometry);
         });
     }
     QTimer::singleShot(0, this, [this] { FormShow(); });
@@ -393,7 +416,8 @@ bool TForm1::FormCloseQuery() {
     try {
         SaveWindowPlacement(ini, isMaximized(), FrameGeometry(), ports_.desktop.Screen());
     } catch (const FileError& error) {
-        ports_.dialogs.ShowMessage(error.what(), kApplicationTitle, DialogIcon::Error, DialogButtons::Ok);
+        ports_.dialogs.ShowMessage(error.what(), kApplicationTitle, DialogIcon::Error,
+                                   DialogButtons::Ok);
         return false;
     }
     return true;
@@ -457,7 +481,8 @@ void TForm1::changeEvent(QEvent* event) {
     if (isMinimized()) {
         RzTrayIcon1MinimizeApp();
         // Without a tray the taskbar button is the only way back, so the window stays there.
-        if (QSystemTrayIcon::isSystemTrayAvailable()) QTimer::singleShot(0, this, [this] { hide(); });
+        if (QSystemTrayIcon::isSystemTrayAvailable())
+            QTimer::singleShot(0, this, [this] { hide(); });
         return;
     }
     if (MinimizedToTray) RzTrayIcon1RestoreApp();
@@ -477,7 +502,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 void TForm1::LayOutPanels() {
-    const QRect area(kPanelMargin, kPanelTop, width() - 2 * kPanelMargin, height() - kPanelTop - kPanelMargin);
+    const QRect area(kPanelMargin, kPanelTop, width() - 2 * kPanelMargin,
+                     height() - kPanelTop - kPanelMargin);
     for (QWidget* panel : Panels) panel->setGeometry(area);
 }
 

@@ -40,12 +40,12 @@ struct MainWindowPorts {
 // The clock label: link-style text that reports its mouse releases.
 class ClockLabel final : public QLabel {
     Q_OBJECT
-public:
+  public:
     explicit ClockLabel(QWidget* parent);
-signals:
+  signals:
     void released(Qt::MouseButton button);
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
@@ -53,16 +53,19 @@ protected:
 // game panels; the hub where every other part of the program attaches its commands.
 class TForm1 final : public QWidget, private PaneHost {
     Q_OBJECT
-public:
+  public:
     // Runs the start-up sequence (FormCreate); the window is not shown yet.
-    TForm1(MainWindowPorts ports, const std::filesystem::path& dataDir, const std::filesystem::path& programDir,
-           QWidget* parent = nullptr);
+    TForm1(MainWindowPorts ports, const std::filesystem::path& dataDir,
+           const std::filesystem::path& programDir, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The windows created after this one, so the commands can show them and the close can close them.
+    // The windows created after this one, so the commands can show them and the close can close
+    // them.
     void SetAboutBox(QDialog* box) { aboutBox_ = box; }
     void SetTimetableWindow(QWidget* window) { timetableWindow_ = window; }
-    void SetClosedWithMainWindow(std::vector<QWidget*> windows) { closedWithMainWindow_ = std::move(windows); }
+    void SetClosedWithMainWindow(std::vector<QWidget*> windows) {
+        closedWithMainWindow_ = std::move(windows);
+    }
 
     // Puts the three panes into their panels and wires their commands, events and hotkeys.
     void AttachPanes(std::array<WebBrowser*, 3> browsers, std::array<QWidget*, 3> views);
@@ -163,14 +166,14 @@ public:
     std::function<void()> onTimer1AfterClock;
     std::function<void()> onFirstShow;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void FormCreate();
     void BuildControls();
     void BuildMenus();
@@ -190,7 +193,8 @@ private:
     std::filesystem::path programDir_;
     StartPlacement startPlacement_;
     bool shown_ = false;
-    std::optional<WindowGeometry> pendingNormalGeometry_;  // applied when a maximized window is restored
+    std::optional<WindowGeometry>
+        pendingNormalGeometry_;  // applied when a maximized window is restored
     QString trayHint_;
     QDialog* aboutBox_ = nullptr;
     QWidget* timetableWindow_ = nullptr;

@@ -8,11 +8,11 @@ namespace heronfarm {
 // Turns SIGTERM, SIGINT and SIGHUP into a call on the user-interface thread, so the program
 // ends through its normal close (placement saved, cookies written) when the session ends.
 class TerminationSignals final : public QObject {
-public:
+  public:
     TerminationSignals(std::function<void()> onSignal, QObject* parent);
     ~TerminationSignals() override;
 
-private:
+  private:
     std::function<void()> onSignal_;
 };
 
