@@ -79,11 +79,8 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
 
 std::int32_t IniFile::ReadInteger(const std::string& section, const std::string& key,
                                   std::int32_t defaultValue) const {
-    std::string text = ReadString(section, key, "");
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text = "$" + text.substr(2);
-    }
-    return TryStrToInt(text).value_or(defaultValue);
+    // The integer-text rules already read "0x" as hexadecimal.
+    return TryStrToInt(ReadString(section, key, "")).value_or(defaultValue);
 }
 
 bool IniFile::ReadBool(const std::string& section, const std::string& key,

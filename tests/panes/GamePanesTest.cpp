@@ -1,12 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "fakes/FakeClock.h"
-#include "fakes/FakeDesktop.h"
-#include "fakes/FakeDialogs.h"
-#include "fakes/FakePaneHost.h"
-#include "fakes/FakeWebBrowser.h"
-#include "panes/GamePanes.h"
+#include "PanesWorld.h"
 
 namespace heronfarm {
 namespace {
@@ -15,25 +10,7 @@ using namespace heronfarm::testing;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class GamePanesTest : public ::testing::Test {
-  protected:
-    GamePanesTest() : panes({&pane1, &pane2, &pane3}, host, title, clock, dialogs, desktop) {}
-
-    const AddressSet& A() const { return panes.Addresses(); }
-    // The log since the last call.
-    std::vector<std::string> Calls() { return std::exchange(log, {}); }
-
-    std::vector<std::string> log;
-    FakeWebBrowser pane1{"1", log};
-    FakeWebBrowser pane2{"2", log};
-    FakeWebBrowser pane3{"3", log};
-    FakePaneHost host;
-    FarmTitle title;
-    FakeClock clock;
-    FakeDialogs dialogs;
-    FakeDesktop desktop;
-    GamePanes panes;
-};
+class GamePanesTest : public ::testing::Test, protected PanesWorld {};
 
 TEST_F(GamePanesTest, StartingLoggedOutOpensTheFriendsLoginPageAndF2ReLogsInThere) {
     panes.Button1Click();

@@ -1,13 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "PanesWorld.h"
 #include "common/Errors.h"
 #include "common/Version.h"
-#include "fakes/FakeClock.h"
-#include "fakes/FakeDesktop.h"
-#include "fakes/FakeDialogs.h"
-#include "fakes/FakePaneHost.h"
-#include "fakes/FakeWebBrowser.h"
 #include "panes/LoginPages.h"
 
 namespace heronfarm {
@@ -15,11 +11,10 @@ namespace {
 
 using namespace heronfarm::testing;
 
-class LoginPagesTest : public ::testing::Test {
+class LoginPagesTest : public ::testing::Test, protected PanesWorld {
   protected:
     LoginPagesTest()
-        : panes({&pane1, &pane2, &pane3}, host, title, clock, dialogs, desktop),
-          pages(
+        : pages(
               panes, host, title, dialogs,
               [](const std::string& scrambled) {
                   if (scrambled == "bad")
@@ -31,18 +26,6 @@ class LoginPagesTest : public ::testing::Test {
             pane->presentElements = {"login", "label_switch_normal", "u", "p", "verifycode"};
     }
 
-    const AddressSet& A() { return panes.Addresses(); }
-
-    std::vector<std::string> log;
-    FakeWebBrowser pane1{"1", log};
-    FakeWebBrowser pane2{"2", log};
-    FakeWebBrowser pane3{"3", log};
-    FakePaneHost host;
-    FarmTitle title;
-    FakeClock clock;
-    FakeDialogs dialogs;
-    FakeDesktop desktop;
-    GamePanes panes;
     LoginPages pages;
     std::string trayHint;
 };
