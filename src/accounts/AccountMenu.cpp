@@ -22,10 +22,10 @@ std::string AccountMenuCaption(int position, const std::string& nickname) {
     return std::to_string(position + 1) + gap + nickname + " " + AccountAccelText(position);
 }
 
-std::optional<std::vector<TUserMenu>> LoadAccountMenu(const std::filesystem::path& path) {
+std::optional<std::vector<AccountMenuEntry>> LoadAccountMenu(const std::filesystem::path& path) {
     const auto content = ReadAccountFile(path);
     if (!content) return std::nullopt;
-    std::vector<TUserMenu> entries;
+    std::vector<AccountMenuEntry> entries;
     entries.reserve(content->accounts.size());
     for (const auto& account : content->accounts) {
         const int i = static_cast<int>(entries.size());

@@ -13,13 +13,13 @@
 namespace heronfarm {
 
 // One entry of the quick-fill menu; `Caption` is the text of its menu item.
-struct TUserMenu {
+struct AccountMenuEntry {
     std::int32_t Index = 0;
     std::string Nickname;
     std::string Number;
     std::string ScrambledPassword;
     std::string Caption;
-    bool operator==(const TUserMenu&) const = default;
+    bool operator==(const AccountMenuEntry&) const = default;
 };
 
 // "预置账号为空，请先进设置预置账号。..." shown by the fill button when there is no account.
@@ -35,7 +35,7 @@ std::string AccountMenuCaption(int position, const std::string& nickname);
 // The entries of the account file at `path`; nothing when there is no file. Lines with fewer
 // than three fields are skipped, so positions match the account manager's rows.
 // Throws FileError when the file exists but cannot be read.
-std::optional<std::vector<TUserMenu>> LoadAccountMenu(const std::filesystem::path& path);
+std::optional<std::vector<AccountMenuEntry>> LoadAccountMenu(const std::filesystem::path& path);
 
 // The quick-fill menu's state: the entries and the F3 stepping position.
 class AccountMenu {
@@ -45,7 +45,7 @@ class AccountMenu {
 
     const std::filesystem::path& UserCfgPath() const { return userCfgPath_; }
     const PasswordKey& Key() const { return key_; }
-    const std::vector<TUserMenu>& UserMenus() const { return userMenus_; }
+    const std::vector<AccountMenuEntry>& UserMenus() const { return userMenus_; }
     std::int32_t AccountIndex() const { return accountIndex_; }
 
     // Called after every reload that replaced the entries.
@@ -67,7 +67,7 @@ class AccountMenu {
     std::filesystem::path userCfgPath_;
     Clock& clock_;
     PasswordKey key_;
-    std::vector<TUserMenu> userMenus_;
+    std::vector<AccountMenuEntry> userMenus_;
     std::int32_t accountIndex_ = -1;
     std::function<void()> reloadListener_;
 };

@@ -37,15 +37,15 @@ bool IsAccountNumberText(std::string_view text) {
     return value && *value != 0;
 }
 
-std::optional<int> FindAccount(const TUserInfo& info, std::string_view number) {
+std::optional<int> FindAccount(const AccountTable& info, std::string_view number) {
     const auto found = std::find_if(info.Users.begin(), info.Users.end(),
-                                    [&](const TUser& user) { return user.Number == number; });
+                                    [&](const Account& user) { return user.Number == number; });
     if (found == info.Users.end()) return std::nullopt;
     return static_cast<int>(found - info.Users.begin());
 }
 
-TUserInfo LoadUserInfo(const std::filesystem::path& path) {
-    TUserInfo info;
+AccountTable LoadUserInfo(const std::filesystem::path& path) {
+    AccountTable info;
     auto content = ReadAccountFile(path);
     if (!content) return info;
     for (auto& account : content->accounts) {
@@ -56,7 +56,7 @@ TUserInfo LoadUserInfo(const std::filesystem::path& path) {
     return info;
 }
 
-void SaveUserInfo(const std::filesystem::path& path, const TUserInfo& info) {
+void SaveUserInfo(const std::filesystem::path& path, const AccountTable& info) {
     std::vector<AccountRecord> accounts;
     accounts.reserve(info.Users.size());
     for (const auto& user : info.Users) {
@@ -65,7 +65,7 @@ void SaveUserInfo(const std::filesystem::path& path, const TUserInfo& info) {
     WriteAccountFile(path, accounts, info.OtherLines);
 }
 
-AccountEdit AddOrModifyAccount(TUserInfo& info, bool modifyMode, std::string_view nickname,
+AccountEdit AddOrModifyAccount(AccountTable& info, bool modifyMode, std::string_view nickname,
                                std::string_view number, std::string_view password,
                                const PasswordKey& key) {
     const auto refuse = [](const char* message) {
@@ -80,7 +80,7 @@ AccountEdit AddOrModifyAccount(TUserInfo& info, bool modifyMode, std::string_vie
         if (!position) return {};
         if (!FitsGbk(cleaned)) return refuse(kNicknameNotSavableMessage);
         if (!password.empty() && !FitsGbk(password)) return refuse(kPasswordNotSavableMessage);
-        TUser& user = info.Users[*position];
+        Account& user = info.Users[*position];
         user.Nickname = cleaned;
         if (!password.empty()) user.ScrambledPassword = ScramblePassword(password, key);
         return {AccountEdit::Kind::Modified, "", *position};
@@ -95,7 +95,7 @@ AccountEdit AddOrModifyAccount(TUserInfo& info, bool modifyMode, std::string_vie
     return {AccountEdit::Kind::Added, "", info.Count() - 1};
 }
 
-bool DeleteAccount(TUserInfo& info, std::string_view number) {
+bool DeleteAccount(AccountTable& info, std::string_view number) {
     const auto position = FindAccount(info, number);
     if (!position) return false;
     info.Users.erase(info.Users.begin() + *position);

@@ -13,12 +13,12 @@
 namespace heronfarm {
 
 // One account in the account manager's table.
-struct TUser {
+struct Account {
     std::int32_t Index = 0;
     std::string Nickname;
     std::string Number;
     std::string ScrambledPassword;
-    bool operator==(const TUser&) const = default;
+    bool operator==(const Account&) const = default;
 };
 
 // The account manager accepts new accounts only while it holds fewer than this many.
@@ -26,8 +26,8 @@ inline constexpr int kMaxAccounts = 50;
 
 // The account manager's table. A file with more than 50 accounts loads whole, so that OK never
 // drops the accounts past the 50th; only adding is refused then.
-struct TUserInfo {
-    std::vector<TUser> Users;
+struct AccountTable {
+    std::vector<Account> Users;
     // Lines of the file that are not accounts (raw bytes), written back after the accounts.
     std::vector<std::string> OtherLines;
 
@@ -54,14 +54,14 @@ std::string CleanNickname(std::string_view text);
 bool IsAccountNumberText(std::string_view text);
 
 // The first account whose number equals `number` byte for byte.
-std::optional<int> FindAccount(const TUserInfo& info, std::string_view number);
+std::optional<int> FindAccount(const AccountTable& info, std::string_view number);
 
 // The table from the file; an empty table when there is no file. Throws FileError when the
 // file exists but cannot be read.
-TUserInfo LoadUserInfo(const std::filesystem::path& path);
+AccountTable LoadUserInfo(const std::filesystem::path& path);
 
 // Rewrites the file from the table (see WriteAccountFile).
-void SaveUserInfo(const std::filesystem::path& path, const TUserInfo& info);
+void SaveUserInfo(const std::filesystem::path& path, const AccountTable& info);
 
 // What the add/modify button did with the three edit texts.
 struct AccountEdit {
@@ -72,11 +72,11 @@ struct AccountEdit {
 };
 
 // The add/modify button: `modifyMode` is the dialog's mode. Nothing changes on a refusal.
-AccountEdit AddOrModifyAccount(TUserInfo& info, bool modifyMode, std::string_view nickname,
+AccountEdit AddOrModifyAccount(AccountTable& info, bool modifyMode, std::string_view nickname,
                                std::string_view number, std::string_view password,
                                const PasswordKey& key);
 
 // Removes the first account with this number; false when there is none.
-bool DeleteAccount(TUserInfo& info, std::string_view number);
+bool DeleteAccount(AccountTable& info, std::string_view number);
 
 }  // namespace heronfarm

@@ -7,11 +7,11 @@
 
 namespace heronfarm {
 
-std::string FiredMessageText(const TTimerSet& record) {
+std::string FiredMessageText(const Reminder& record) {
     return "【" + TimeText(record.Time) + "】\r\n" + record.Message;
 }
 
-void FillTimerBar(const TTimerSetList& table, ReminderBar& bar) {
+void FillTimerBar(const ReminderList& table, ReminderBar& bar) {
     if (table.Count == 0) {
         bar.SetItems({kEmptyBarItem});
         bar.SelectIndex(-1);
@@ -24,7 +24,7 @@ void FillTimerBar(const TTimerSetList& table, ReminderBar& bar) {
     bar.SelectIndex(0);
 }
 
-void SelectFiredTimer(const TTimerSetList& table, int index, ReminderBar& bar) {
+void SelectFiredTimer(const ReminderList& table, int index, ReminderBar& bar) {
     const std::string text = TimerBarText(table.Items[index]);
     const int count = bar.ItemCount();
     for (int i = 0; i < count; ++i) {
@@ -36,7 +36,7 @@ void SelectFiredTimer(const TTimerSetList& table, int index, ReminderBar& bar) {
     }
 }
 
-ReminderWatch::ReminderWatch(Clock& clock, InstanceLock& lock, ReminderPopup& popup,
+ReminderWatch::ReminderWatch(Clock& clock, InstanceLock& lock, ReminderNotifier& popup,
                              ReminderBar& bar, std::filesystem::path timerSetCfgPath)
     : clock_(clock),
       lock_(lock),
@@ -58,7 +58,7 @@ void ReminderWatch::Timer1Timer() {
     if (timerSets_.Count == 0) return;
     const TimeValue now = clock_.TimeOfDay();
     for (int i = 0; i < timerSets_.Count; ++i) {
-        const TTimerSet& record = timerSets_.Items[i];
+        const Reminder& record = timerSets_.Items[i];
         if (now < record.Time || SecondsApart(record.Time, now) > 60) continue;
 
         popup_.SetWithSound(record.Sound);
@@ -107,7 +107,7 @@ bool ReminderWatch::T1Click(Dialogs& dialogs) {
     return false;
 }
 
-void ReminderWatch::AcceptTimerSets(const TTimerSetList& table) {
+void ReminderWatch::AcceptTimerSets(const ReminderList& table) {
     timerSets_ = table;
     RefreshTimerBar();
     SaveTimerSets(timerSets_, path_);

@@ -7,14 +7,14 @@
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/InstanceLock.h"
-#include "reminders/TimerSet.h"
+#include "reminders/ReminderList.h"
 
 namespace heronfarm {
 
 // The notification popup as the watch sees it.
-class ReminderPopup {
+class ReminderNotifier {
   public:
-    virtual ~ReminderPopup() = default;
+    virtual ~ReminderNotifier() = default;
     virtual void SetWithSound(bool withSound) = 0;
     virtual void SetMessageText(const std::string& text) = 0;
     virtual bool IsShowing() = 0;
@@ -41,13 +41,13 @@ class ReminderBar {
 };
 
 // Who holds the reminder table that the settings dialog copies and hands back.
-class TimerSetsOwner {
+class ReminderListOwner {
   public:
-    virtual ~TimerSetsOwner() = default;
-    virtual const TTimerSetList& TimerSets() const = 0;
+    virtual ~ReminderListOwner() = default;
+    virtual const ReminderList& TimerSets() const = 0;
     // Replaces the table, refreshes the bar and saves. Throws AppError when saving fails (the
     // table in memory keeps its new content).
-    virtual void AcceptTimerSets(const TTimerSetList& table) = 0;
+    virtual void AcceptTimerSets(const ReminderList& table) = 0;
 };
 
 enum class MouseButton { Left, Right, Middle };
@@ -59,17 +59,17 @@ inline constexpr const char* kSecondInstanceRefusal =
     "由于您已经打开多个程序实例(窗口)，请在最早打开的实例上设置报时。";
 
 // "【h:mm:ss】" CR LF message: the popup's text for a fired reminder.
-std::string FiredMessageText(const TTimerSet& record);
+std::string FiredMessageText(const Reminder& record);
 
-void FillTimerBar(const TTimerSetList& table, ReminderBar& bar);
-void SelectFiredTimer(const TTimerSetList& table, int index, ReminderBar& bar);
+void FillTimerBar(const ReminderList& table, ReminderBar& bar);
+void SelectFiredTimer(const ReminderList& table, int index, ReminderBar& bar);
 
 // The main window's reminder table, its once-a-second watch and the reminder bar. Only the first
 // running instance (the holder of the instance lock) fires reminders.
-class ReminderWatch final : public TimerSetsOwner {
+class ReminderWatch final : public ReminderListOwner {
   public:
     // Runs the instance check at once.
-    ReminderWatch(Clock& clock, InstanceLock& lock, ReminderPopup& popup, ReminderBar& bar,
+    ReminderWatch(Clock& clock, InstanceLock& lock, ReminderNotifier& popup, ReminderBar& bar,
                   std::filesystem::path timerSetCfgPath);
 
     // Start-up: fills the empty table from the file. Throws FileError when it cannot be read.
@@ -90,16 +90,16 @@ class ReminderWatch final : public TimerSetsOwner {
     bool SecondInstance() const { return secondInstance_; }
     const std::filesystem::path& TimerSetCfgPath() const { return path_; }
 
-    const TTimerSetList& TimerSets() const override { return timerSets_; }
-    void AcceptTimerSets(const TTimerSetList& table) override;
+    const ReminderList& TimerSets() const override { return timerSets_; }
+    void AcceptTimerSets(const ReminderList& table) override;
 
   private:
     Clock& clock_;
     InstanceLock& lock_;
-    ReminderPopup& popup_;
+    ReminderNotifier& popup_;
     ReminderBar& bar_;
     std::filesystem::path path_;
-    TTimerSetList timerSets_;
+    ReminderList timerSets_;
     bool secondInstance_;
 };
 

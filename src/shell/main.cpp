@@ -21,7 +21,7 @@
 #include "shell/WindowTitle.h"
 #include "shell/qt/HeronFarmApplication.h"
 #include "shell/qt/HeronFarmProgram.h"
-#include "shell/qt/TForm1.h"
+#include "shell/qt/MainWindow.h"
 #include "shell/qt/TerminationSignals.h"
 
 using namespace heronfarm;
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
         CreateGameProfile(QString::fromStdString((dataDir / "WebProfile").string()), &app);
     auto program = std::make_unique<HeronFarmProgram>(
         ProgramPorts{clock, dialogs, desktop, instanceLock, sound}, dataDir, programDir, profile);
-    TForm1& form1 = program->MainWindow();
+    MainWindow& form1 = program->Window();
     dialogs.SetParent(&form1);
 
     if (options.startupReport) {

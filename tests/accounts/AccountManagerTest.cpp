@@ -14,7 +14,7 @@
 #include <QTest>
 
 #include "accounts/qt/QtAccountMenu.h"
-#include "accounts/qt/TForm3.h"
+#include "accounts/qt/AccountManagerDialog.h"
 #include "common/TextFile.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDialogs.h"
@@ -47,7 +47,7 @@ class AccountManagerTest : public ::testing::Test {
     FakeClock clock;
     FakeDialogs dialogs;
     QtAccountMenu menu{dir / "User.cfg", clock, dialogs, nullptr, nullptr, DefaultPasswordKey()};
-    TForm3 form{menu, dialogs};
+    AccountManagerDialog form{menu, dialogs};
 
     std::filesystem::path UserCfg() const { return dir / "User.cfg"; }
     std::string FileBytes() const { return ReadWholeFile(UserCfg()).value_or("<none>"); }

@@ -57,7 +57,7 @@ TEST(LoadAccountMenu, EntriesFollowTheAccountLinesAndSkipShortOnes) {
     Spill(dir / "User.cfg", "\xD0\xA1\xBA\xCC\t886\tF7ED\r\nbroken\r\n\r\nb\t2\tAB\textra\r\n");
     const auto entries = LoadAccountMenu(dir / "User.cfg");
     ASSERT_TRUE(entries.has_value());
-    const std::vector<TUserMenu> expected = {
+    const std::vector<AccountMenuEntry> expected = {
         {0, "小禾", "886", "F7ED", "1)    小禾 (&1)"},
         {1, "b", "2", "AB", "2)    b (&2)"},
     };

@@ -39,7 +39,7 @@ TEST(CleanNickname, RemovesTabsAndTrimsControlCharacters) {
 }
 
 TEST(AddOrModifyAccount, RefusalsComeInOrderAndChangeNothing) {
-    TUserInfo info;
+    AccountTable info;
     info.Users.push_back({0, "a", "1", "AB"});
     struct Case {
         bool modify;
@@ -62,11 +62,11 @@ TEST(AddOrModifyAccount, RefusalsComeInOrderAndChangeNothing) {
         EXPECT_EQ(edit.message, c.message) << c.nickname << "|" << c.number;
     }
     ASSERT_EQ(info.Count(), 1);
-    EXPECT_EQ(info.Users[0], (TUser{0, "a", "1", "AB"}));
+    EXPECT_EQ(info.Users[0], (Account{0, "a", "1", "AB"}));
 }
 
 TEST(AddOrModifyAccount, AddStoresCleanedNicknameAndNumberAsTyped) {
-    TUserInfo info;
+    AccountTable info;
     const auto edit = AddOrModifyAccount(info, false, " 青\t岚 ", " 886", "密码", kKey);
     EXPECT_EQ(edit.kind, AccountEdit::Kind::Added);
     ASSERT_EQ(info.Count(), 1);
@@ -76,13 +76,13 @@ TEST(AddOrModifyAccount, AddStoresCleanedNicknameAndNumberAsTyped) {
 }
 
 TEST(AddOrModifyAccount, ModifyKeepsOrReplacesThePassword) {
-    TUserInfo info;
+    AccountTable info;
     info.Users = {{0, "a", "1", "AB"}, {1, "b", "2", "CD"}, {2, "dup", "2", "EF"}};
     EXPECT_EQ(AddOrModifyAccount(info, true, " bb ", "2", "", kKey).position, 1);
-    EXPECT_EQ(info.Users[1], (TUser{1, "bb", "2", "CD"}));
+    EXPECT_EQ(info.Users[1], (Account{1, "bb", "2", "CD"}));
     AddOrModifyAccount(info, true, "bb", "2", "new", kKey);
     EXPECT_EQ(info.Users[1].ScrambledPassword, ScramblePassword("new", kKey));
-    EXPECT_EQ(info.Users[2], (TUser{2, "dup", "2", "EF"}));
+    EXPECT_EQ(info.Users[2], (Account{2, "dup", "2", "EF"}));
 
     EXPECT_EQ(AddOrModifyAccount(info, true, "x", "3", "pw", kKey).kind,
               AccountEdit::Kind::NoMatch);
@@ -90,7 +90,7 @@ TEST(AddOrModifyAccount, ModifyKeepsOrReplacesThePassword) {
 }
 
 TEST(AddOrModifyAccount, FiftyFirstAccountIsRefused) {
-    TUserInfo info;
+    AccountTable info;
     for (int i = 1; i <= kMaxAccounts; ++i) {
         ASSERT_EQ(AddOrModifyAccount(info, false, "n", std::to_string(i), "pw", kKey).kind,
                   AccountEdit::Kind::Added);
@@ -101,7 +101,7 @@ TEST(AddOrModifyAccount, FiftyFirstAccountIsRefused) {
 }
 
 TEST(DeleteAccount, RemovesTheFirstMatchAndKeepsTheOrder) {
-    TUserInfo info;
+    AccountTable info;
     info.Users = {{0, "a", "1", "AB"}, {1, "b", "2", "CD"}, {2, "c", "3", "EF"}};
     EXPECT_FALSE(DeleteAccount(info, "4"));
     EXPECT_TRUE(DeleteAccount(info, "2"));
@@ -118,9 +118,9 @@ TEST(UserInfoFile, LongFileLoadsWholeAndSavesWithoutLoss) {
     text += "stray line\r\n";
     std::ofstream(dir / "User.cfg", std::ios::binary) << text;
 
-    TUserInfo info = LoadUserInfo(dir / "User.cfg");
+    AccountTable info = LoadUserInfo(dir / "User.cfg");
     EXPECT_EQ(info.Count(), 60);
-    EXPECT_EQ(info.Users[59], (TUser{59, "n60", "60", "AB"}));
+    EXPECT_EQ(info.Users[59], (Account{59, "n60", "60", "AB"}));
     EXPECT_EQ(AddOrModifyAccount(info, false, "n", "61", "pw", kKey).message,
               kTooManyAccountsMessage);
     SaveUserInfo(dir / "User.cfg", info);

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "accounts/qt/QtAccountMenu.h"
-#include "accounts/qt/TForm3.h"
+#include "accounts/qt/AccountManagerDialog.h"
 #include "common/Errors.h"
 #include "common/TextFile.h"
 #include "fakes/FakeClock.h"
@@ -33,14 +33,14 @@ class QuickFillMenuTest : public ::testing::Test {
     QPushButton* button3 = new QPushButton("填表 F3", &window);
     QMenu* popupMenu1 = new QMenu(&window);
     QtAccountMenu menu{dir / "User.cfg", clock, dialogs, button3, popupMenu1, DefaultPasswordKey()};
-    TForm3 form{menu, dialogs, &window};
+    AccountManagerDialog form{menu, dialogs, &window};
     std::vector<std::string> filled;
 
     void SetUp() override {
         window.setGeometry(100, 100, 400, 300);
         button3->setGeometry(217, 4, 80, 25);
         window.show();
-        menu.SetFillHook([this](const TUserMenu& entry) { filled.push_back(entry.Number); });
+        menu.SetFillHook([this](const AccountMenuEntry& entry) { filled.push_back(entry.Number); });
     }
 
     void Load(const std::string& bytes) {
@@ -105,7 +105,7 @@ TEST_F(QuickFillMenuTest, EmptyMenuOffersTheAccountManager) {
 TEST_F(QuickFillMenuTest, FailedSampleWriteShowsTheErrorAndOpensNothing) {
     QtAccountMenu broken{dir / "missing" / "User.cfg", clock, dialogs, button3, nullptr,
                          DefaultPasswordKey()};
-    TForm3 brokenForm{broken, dialogs, &window};
+    AccountManagerDialog brokenForm{broken, dialogs, &window};
     broken.LumoA1Click();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].caption, "LumoFarm");
@@ -116,7 +116,7 @@ TEST_F(QuickFillMenuTest, FailedSampleWriteShowsTheErrorAndOpensNothing) {
 
 TEST_F(QuickFillMenuTest, FillErrorsAreShownAndAReloadDuringAFillIsSafe) {
     Load(kThreeAccounts);
-    menu.SetFillHook([this](const TUserMenu& entry) {
+    menu.SetFillHook([this](const AccountMenuEntry& entry) {
         Spill(dir / "User.cfg", "only\t9\tAB\r\n");
         menu.LoadAccountMenu();
         throw AppError("fill failed for " + entry.Number);

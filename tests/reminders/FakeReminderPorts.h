@@ -7,7 +7,7 @@
 
 namespace heronfarm::testing {
 
-class FakePopup final : public ReminderPopup {
+class FakePopup final : public ReminderNotifier {
   public:
     void SetWithSound(bool value) override { withSound = value; }
     void SetMessageText(const std::string& text) override { messageText = text; }

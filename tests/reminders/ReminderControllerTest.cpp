@@ -15,9 +15,9 @@
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeInstanceLock.h"
 #include "fakes/TempDir.h"
-#include "popup/qt/TForm5.h"
+#include "popup/qt/ReminderPopup.h"
 #include "reminders/qt/ReminderController.h"
-#include "reminders/qt/TForm4.h"
+#include "reminders/qt/ReminderSettingsDialog.h"
 
 namespace heronfarm {
 namespace {
@@ -83,8 +83,8 @@ class ReminderControllerTest : public ::testing::Test {
     QLabel* Label1;
     QListWidget* ListBox1;
     QLineEdit* Edit1;
-    TForm4 form4{clock, dialogs, &mainWindow};
-    TForm5 form5{desktop, output, dialogs, dir.path()};
+    ReminderSettingsDialog form4{clock, dialogs, &mainWindow};
+    ReminderPopup form5{desktop, output, dialogs, dir.path()};
     int restores = 0;
     std::unique_ptr<ReminderController> controller;
 };
@@ -143,7 +143,7 @@ TEST_F(ReminderControllerTest, SaveFailureIsShownAfterThePopup) {
     std::ofstream(dir / "blocker") << "x";
     path = dir / "blocker" / "TimerSet.cfg";
     Start("");
-    TTimerSetList table;
+    ReminderList table;
     AppendTimerSet(table, {0, At(8, 0, 0), false, true, "a"});
     form4.show();
     form4.TimerSets = table;

@@ -93,7 +93,7 @@ TEST_F(ReminderWatchTest, FiringHandsTheTextToThePopupAndLeavesTheFile) {
 
 TEST_F(ReminderWatchTest, MessageIsTakenAsHeldEvenWithoutText) {
     Start("");
-    TTimerSetList table;
+    ReminderList table;
     AppendTimerSet(table, {0, At(8, 0, 0), false, false, "typed but unticked"});
     watch->AcceptTimerSets(table);
     clock.timeOfDay = At(8, 0, 0);
@@ -156,7 +156,7 @@ TEST_F(ReminderWatchTest, FailedSaveStillShowsTheReminderThenReports) {
     std::ofstream(dir / "blocker") << "x";
     path = dir / "blocker" / "TimerSet.cfg";
     Start("");
-    TTimerSetList table;
+    ReminderList table;
     AppendTimerSet(table, {0, At(8, 0, 0), true, true, "a"});
     AppendTimerSet(table, {0, At(9, 0, 0), true, true, "b"});
     EXPECT_THROW(watch->AcceptTimerSets(table), FileError);
@@ -174,7 +174,7 @@ TEST_F(ReminderWatchTest, BarListsRecordsOrNone) {
     EXPECT_EQ(bar.items, std::vector<std::string>{"(无)"});
     EXPECT_EQ(bar.selected, -1);
 
-    TTimerSetList table;
+    ReminderList table;
     AppendTimerSet(table, {0, At(8, 5, 0), true, true, "A"});
     AppendTimerSet(table, {0, At(9, 0, 0), false, false, ""});
     watch->AcceptTimerSets(table);

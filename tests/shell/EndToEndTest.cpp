@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "accounts/qt/QtAccountMenu.h"
-#include "accounts/qt/TForm3.h"
+#include "accounts/qt/AccountManagerDialog.h"
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeInstanceLock.h"
@@ -16,7 +16,7 @@
 #include "panes/qt/QtWebBrowser.h"
 #include "popup/SoundOutput.h"
 #include "shell/qt/HeronFarmProgram.h"
-#include "shell/qt/TForm1.h"
+#include "shell/qt/MainWindow.h"
 
 namespace heronfarm {
 namespace {
@@ -54,7 +54,7 @@ class EndToEndTest : public ::testing::Test {
     }
     ~EndToEndTest() override { program.reset(); }
 
-    TForm1& form() { return program->MainWindow(); }
+    MainWindow& form() { return program->Window(); }
     QtWebBrowser& pane(int i) { return program->Pane(i); }
     const AddressSet& addresses() { return form().Panes()->Addresses(); }
 

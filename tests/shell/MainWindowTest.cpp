@@ -10,7 +10,7 @@
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeInstanceLock.h"
 #include "fakes/TempDir.h"
-#include "shell/qt/TForm1.h"
+#include "shell/qt/MainWindow.h"
 
 namespace heronfarm {
 namespace {
@@ -19,8 +19,8 @@ using namespace heronfarm::testing;
 
 class MainWindowTest : public ::testing::Test {
   protected:
-    std::unique_ptr<TForm1> Create() {
-        return std::make_unique<TForm1>(MainWindowPorts{clock, dialogs, desktop, lock},
+    std::unique_ptr<MainWindow> Create() {
+        return std::make_unique<MainWindow>(MainWindowPorts{clock, dialogs, desktop, lock},
                                         appData / "HeronFarm", program.path());
     }
 

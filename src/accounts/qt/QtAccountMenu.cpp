@@ -4,7 +4,7 @@
 #include <QCursor>
 #include <QMenu>
 
-#include "accounts/qt/TForm3.h"
+#include "accounts/qt/AccountManagerDialog.h"
 #include "common/Errors.h"
 
 namespace heronfarm {
@@ -45,7 +45,7 @@ void QtAccountMenu::RebuildItems() {
         item->deleteLater();
     }
     menuItems_.clear();
-    for (const TUserMenu& entry : model_.UserMenus()) {
+    for (const AccountMenuEntry& entry : model_.UserMenus()) {
         QAction* item = popupMenu1_->addAction(QString::fromStdString(entry.Caption));
         item->setData(entry.Index);
         const int tag = entry.Index;
@@ -57,7 +57,7 @@ void QtAccountMenu::RebuildItems() {
 void QtAccountMenu::MenuItemClick(int tag) {
     const auto& entries = model_.UserMenus();
     if (tag < 0 || tag >= static_cast<int>(entries.size()) || !fillHook_) return;
-    const TUserMenu entry = entries[static_cast<std::size_t>(tag)];
+    const AccountMenuEntry entry = entries[static_cast<std::size_t>(tag)];
     try {
         fillHook_(entry);
     } catch (const AppError& error) {

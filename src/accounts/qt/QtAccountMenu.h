@@ -18,7 +18,7 @@ class QMenu;
 
 namespace heronfarm {
 
-class TForm3;
+class AccountManagerDialog;
 
 // Shows an error that ended a command, as the general error display does.
 void ShowCommandError(Dialogs& dialogs, const std::exception& error);
@@ -30,7 +30,7 @@ class QtAccountMenu : public QObject {
 
   public:
     // Receives the chosen entry (from the menu or from F3); the login form fill.
-    using FillHook = std::function<void(const TUserMenu& entry)>;
+    using FillHook = std::function<void(const AccountMenuEntry& entry)>;
 
     // `button3` places the menu and may be null (the menu then opens at the pointer).
     // `popupMenu1` is the window's own menu to fill; when null the object makes and owns one.
@@ -40,13 +40,13 @@ class QtAccountMenu : public QObject {
     ~QtAccountMenu() override;
 
     void SetFillHook(FillHook hook) { fillHook_ = std::move(hook); }
-    // The account manager opened by LumoA1Click; TForm3 registers itself.
-    void SetAccountManager(TForm3* form) { accountManager_ = form; }
+    // The account manager opened by LumoA1Click; AccountManagerDialog registers itself.
+    void SetAccountManager(AccountManagerDialog* form) { accountManager_ = form; }
 
     QMenu* PopupMenu1() const { return popupMenu1_; }
     // MenuItems()[i] is the item of UserMenus()[i].
     const std::vector<QAction*>& MenuItems() const { return menuItems_; }
-    const std::vector<TUserMenu>& UserMenus() const { return model_.UserMenus(); }
+    const std::vector<AccountMenuEntry>& UserMenus() const { return model_.UserMenus(); }
     std::int32_t AccountIndex() const { return model_.AccountIndex(); }
     AccountMenu& Model() { return model_; }
     Dialogs& MessageDialogs() { return dialogs_; }
@@ -74,7 +74,7 @@ class QtAccountMenu : public QObject {
     QMenu* popupMenu1_;
     std::vector<QAction*> menuItems_;
     FillHook fillHook_;
-    QPointer<TForm3> accountManager_;
+    QPointer<AccountManagerDialog> accountManager_;
 };
 
 }  // namespace heronfarm

@@ -8,7 +8,7 @@
 
 namespace heronfarm {
 
-TUpDown::TUpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidget* parent)
+UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidget* parent)
     : QWidget(parent), buddy_(buddy), minimum_(minimum), maximum_(maximum), position_(position) {
     UpButton = new QToolButton(this);
     DownButton = new QToolButton(this);
@@ -30,11 +30,11 @@ TUpDown::TUpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidg
     buddy_->installEventFilter(this);
 }
 
-void TUpDown::PlaceBesideBuddy() {
+void UpDown::PlaceBesideBuddy() {
     setGeometry(buddy_->geometry().right() + 1, buddy_->y(), 16, buddy_->height());
 }
 
-void TUpDown::StepBy(int delta) {
+void UpDown::StepBy(int delta) {
     if (const auto typed = TryStrToInt(buddy_->text().toStdString())) {
         position_ = std::clamp(*typed, minimum_, maximum_);
     }
@@ -42,7 +42,7 @@ void TUpDown::StepBy(int delta) {
     buddy_->setText(QString::number(position_));
 }
 
-bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
+bool UpDown::eventFilter(QObject* watched, QEvent* event) {
     if (watched == buddy_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {

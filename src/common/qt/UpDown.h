@@ -10,10 +10,10 @@ namespace heronfarm {
 // there wins over the remembered position), moves one up or down within [minimum, maximum]
 // without wrapping and writes the result back; the edit's own change rule does any wrapping.
 // The Up and Down keys in the edit step too.
-class TUpDown final : public QWidget {
+class UpDown final : public QWidget {
     Q_OBJECT
   public:
-    TUpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidget* parent);
+    UpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidget* parent);
 
     void StepBy(int delta);
     int Position() const { return position_; }

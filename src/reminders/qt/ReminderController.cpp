@@ -4,8 +4,8 @@
 #include <QMouseEvent>
 
 #include "common/Errors.h"
-#include "popup/qt/TForm5.h"
-#include "reminders/qt/TForm4.h"
+#include "popup/qt/ReminderPopup.h"
+#include "reminders/qt/ReminderSettingsDialog.h"
 
 namespace heronfarm {
 namespace {
@@ -59,15 +59,15 @@ void QtReminderBar::FocusSink() {
     if (edit1_) edit1_->setFocus(Qt::OtherFocusReason);
 }
 
-void Form5Popup::SetWithSound(bool withSound) { form5_->SetWithSound(withSound); }
-void Form5Popup::SetMessageText(const std::string& text) { form5_->SetMessageText(text); }
-bool Form5Popup::IsShowing() { return form5_->isVisible(); }
-void Form5Popup::ShowMessageText() { form5_->ShowMessageText(); }
-void Form5Popup::ShowPopup() { form5_->show(); }
+void PopupNotifier::SetWithSound(bool withSound) { form5_->SetWithSound(withSound); }
+void PopupNotifier::SetMessageText(const std::string& text) { form5_->SetMessageText(text); }
+bool PopupNotifier::IsShowing() { return form5_->isVisible(); }
+void PopupNotifier::ShowMessageText() { form5_->ShowMessageText(); }
+void PopupNotifier::ShowPopup() { form5_->show(); }
 
 ReminderController::ReminderController(Clock& clock, Dialogs& dialogs, InstanceLock& lock,
                                        QLabel* label1, QListWidget* listBox1, QLineEdit* edit1,
-                                       TForm4* form4, TForm5* form5,
+                                       ReminderSettingsDialog* form4, ReminderPopup* form5,
                                        std::filesystem::path timerSetCfgPath,
                                        std::function<void()> restoreMainWindow, QObject* parent)
     : QObject(parent),

@@ -16,8 +16,8 @@
 
 namespace heronfarm {
 
-class TForm4;
-class TForm5;
+class ReminderSettingsDialog;
+class ReminderPopup;
 
 // The reminder bar as the main window's list box, message label and focus sink.
 class QtReminderBar final : public ReminderBar {
@@ -39,9 +39,9 @@ class QtReminderBar final : public ReminderBar {
 };
 
 // The popup window as the watch sees it.
-class Form5Popup final : public ReminderPopup {
+class PopupNotifier final : public ReminderNotifier {
   public:
-    explicit Form5Popup(TForm5* form5) : form5_(form5) {}
+    explicit PopupNotifier(ReminderPopup* form5) : form5_(form5) {}
     void SetWithSound(bool withSound) override;
     void SetMessageText(const std::string& text) override;
     bool IsShowing() override;
@@ -49,11 +49,11 @@ class Form5Popup final : public ReminderPopup {
     void ShowPopup() override;
 
   private:
-    TForm5* form5_;
+    ReminderPopup* form5_;
 };
 
 // Wires the reminders into the main window: owns the reminder table and its watch, drives the
-// reminder bar (ListBox1, Label1, Edit1) and the dialogs TForm4 and TForm5. Errors of its
+// reminder bar (ListBox1, Label1, Edit1) and the dialogs ReminderSettingsDialog and ReminderPopup. Errors of its
 // handlers are shown through `dialogs`, never thrown into the caller.
 class ReminderController final : public QObject {
     Q_OBJECT
@@ -61,7 +61,7 @@ class ReminderController final : public QObject {
     // Runs the instance check at once (SecondInstance()). Hooks ListBox1's mouse release and
     // focus loss; sets the hints of Label1 and ListBox1.
     ReminderController(Clock& clock, Dialogs& dialogs, InstanceLock& lock, QLabel* label1,
-                       QListWidget* listBox1, QLineEdit* edit1, TForm4* form4, TForm5* form5,
+                       QListWidget* listBox1, QLineEdit* edit1, ReminderSettingsDialog* form4, ReminderPopup* form5,
                        std::filesystem::path timerSetCfgPath,
                        std::function<void()> restoreMainWindow, QObject* parent = nullptr);
     ~ReminderController() override;
@@ -87,9 +87,9 @@ class ReminderController final : public QObject {
 
     Dialogs& dialogs_;
     QPointer<QListWidget> listBox1_;
-    QPointer<TForm4> form4_;
+    QPointer<ReminderSettingsDialog> form4_;
     QtReminderBar bar_;
-    Form5Popup popup_;
+    PopupNotifier popup_;
     std::unique_ptr<ReminderWatch> watch_;
 };
 

@@ -3,39 +3,39 @@
 #include <QAction>
 #include <QWebEngineView>
 
-#include "about/qt/TAboutBox.h"
+#include "about/qt/AboutBox.h"
 #include "accounts/PasswordScrambler.h"
 #include "accounts/qt/QtAccountMenu.h"
-#include "accounts/qt/TForm3.h"
+#include "accounts/qt/AccountManagerDialog.h"
 #include "panes/qt/QtWebBrowser.h"
-#include "popup/qt/TForm5.h"
+#include "popup/qt/ReminderPopup.h"
 #include "reminders/qt/ReminderController.h"
-#include "reminders/qt/TForm4.h"
-#include "shell/qt/TForm1.h"
-#include "timetable/qt/TForm6.h"
+#include "reminders/qt/ReminderSettingsDialog.h"
+#include "shell/qt/MainWindow.h"
+#include "timetable/qt/TimetableWindow.h"
 
 namespace heronfarm {
 
 HeronFarmProgram::HeronFarmProgram(ProgramPorts ports, const std::filesystem::path& dataDir,
                                    const std::filesystem::path& programDir,
                                    QWebEngineProfile* profile) {
-    form1_ = std::make_unique<TForm1>(
+    form1_ = std::make_unique<MainWindow>(
         MainWindowPorts{ports.clock, ports.dialogs, ports.desktop, ports.instanceLock}, dataDir,
         programDir);
-    TForm1& form1 = *form1_;
+    MainWindow& form1 = *form1_;
     auto restoreMainWindow = [&form1] { form1.R1Click(); };
 
     accounts_ = new QtAccountMenu(form1.Paths.userCfg, ports.clock, ports.dialogs, form1.Button3,
                                   form1.PopupMenu1, ProcessPasswordKey(), &form1);
     accounts_->LoadAccountMenu();
 
-    auto* aboutBox = new TAboutBox(
+    auto* aboutBox = new AboutBox(
         ports.desktop, [&form1](const QString& hint) { form1.SetTrayHint(hint); }, &form1);
-    new TForm3(*accounts_, ports.dialogs, &form1);  // registers itself with the account menu
-    auto* form4 = new TForm4(ports.clock, ports.dialogs, &form1);
-    form5_ = std::make_unique<TForm5>(ports.desktop, ports.sound, ports.dialogs, dataDir,
+    new AccountManagerDialog(*accounts_, ports.dialogs, &form1);  // registers itself with the account menu
+    auto* form4 = new ReminderSettingsDialog(ports.clock, ports.dialogs, &form1);
+    form5_ = std::make_unique<ReminderPopup>(ports.desktop, ports.sound, ports.dialogs, dataDir,
                                       restoreMainWindow);
-    auto* form6 = new TForm6(ports.clock, ports.dialogs, &form1);
+    auto* form6 = new TimetableWindow(ports.clock, ports.dialogs, &form1);
     form1.SetAboutBox(aboutBox);
     form1.SetTimetableWindow(form6);
     form1.SetClosedWithMainWindow({form5_.get(), form4});
@@ -66,7 +66,7 @@ HeronFarmProgram::HeronFarmProgram(ProgramPorts ports, const std::filesystem::pa
     form1.unscramblePassword = [accounts](const std::string& scrambled) {
         return UnscramblePassword(scrambled, accounts->Model().Key());
     };
-    accounts->SetFillHook([&form1](const TUserMenu& entry) {
+    accounts->SetFillHook([&form1](const AccountMenuEntry& entry) {
         form1.Login()->FillLoginForm({entry.Nickname, entry.Number, entry.ScrambledPassword});
     });
     QObject::connect(form1.Button3, &QToolButton::clicked, accounts,

@@ -17,11 +17,11 @@ namespace heronfarm {
 class QtAccountMenu;
 class QtWebBrowser;
 class ReminderController;
-class TAboutBox;
-class TForm1;
-class TForm4;
-class TForm5;
-class TForm6;
+class AboutBox;
+class MainWindow;
+class ReminderSettingsDialog;
+class ReminderPopup;
+class TimetableWindow;
 
 struct ProgramPorts {
     Clock& clock;
@@ -42,14 +42,14 @@ class HeronFarmProgram {
     HeronFarmProgram(const HeronFarmProgram&) = delete;
     HeronFarmProgram& operator=(const HeronFarmProgram&) = delete;
 
-    TForm1& MainWindow() const { return *form1_; }
+    MainWindow& Window() const { return *form1_; }
     QtAccountMenu& Accounts() const { return *accounts_; }
     ReminderController& Reminders() const { return *reminders_; }
     QtWebBrowser& Pane(int index) const { return *panes_[index]; }
 
   private:
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TForm5> form5_;  // a top-level window of its own
+    std::unique_ptr<MainWindow> form1_;
+    std::unique_ptr<ReminderPopup> form5_;  // a top-level window of its own
     QtAccountMenu* accounts_ = nullptr;
     ReminderController* reminders_ = nullptr;
     std::array<QtWebBrowser*, 3> panes_{};

@@ -19,10 +19,10 @@ inline constexpr const char* kPublisherAddress = "http://yunshan.example/";
 QStringList AboutNotes();
 
 // A label that is a link as a whole: navy and underlined in every state, a click opens its target.
-class TUrlLabel : public QLabel {
+class LinkLabel : public QLabel {
     Q_OBJECT
   public:
-    TUrlLabel(const QString& text, QWidget* parent);
+    LinkLabel(const QString& text, QWidget* parent);
     bool Visited() const { return visited_; }
     void MarkVisited() { visited_ = true; }
 
@@ -38,10 +38,10 @@ class TUrlLabel : public QLabel {
 
 // The About box: product, version, publisher and notes. Created hidden at start-up, shown modally
 // by the main window; its creation puts the versioned hint on the tray icon.
-class TAboutBox : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
   public:
-    TAboutBox(Desktop& desktop, std::function<void(const QString& hint)> setTrayHint,
+    AboutBox(Desktop& desktop, std::function<void(const QString& hint)> setTrayHint,
               QWidget* owner);
 
     void OKButtonClick();
@@ -53,7 +53,7 @@ class TAboutBox : public QDialog {
     QLabel* RzVersionInfoStatus1;
     QLabel* Label1;
     QLabel* Label2;
-    TUrlLabel* RzURLLabel1;
+    LinkLabel* RzURLLabel1;
     QPlainTextEdit* Memo1;
     QPushButton* OKButton;
 

@@ -7,7 +7,7 @@
 #include "common/TimeValue.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDialogs.h"
-#include "timetable/qt/TForm6.h"
+#include "timetable/qt/TimetableWindow.h"
 
 namespace heronfarm {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 using testing::FakeClock;
 using testing::FakeDialogs;
 
-class TForm6Test : public ::testing::Test {
+class TimetableWindowTest : public ::testing::Test {
   protected:
     void Show(TimeValue now) {
         clock.timeOfDay = now;
@@ -62,10 +62,10 @@ class TForm6Test : public ::testing::Test {
 
     FakeClock clock;
     FakeDialogs dialogs;
-    TForm6 form{clock, dialogs, nullptr};
+    TimetableWindow form{clock, dialogs, nullptr};
 };
 
-TEST_F(TForm6Test, HasTheDesignedColumnsTabsAndFields) {
+TEST_F(TimetableWindowTest, HasTheDesignedColumnsTabsAndFields) {
     EXPECT_EQ(form.windowTitle(), "作物成熟时间表");
     const QStringList captions = {
         "ID",     "作物名称", "季(成熟次数)", "成熟时间(小时)", "再成熟时间(小时)",
@@ -89,17 +89,17 @@ TEST(TForm6Owner, IsAWindowOfItsOwnOwnedByTheMainWindow) {
     FakeClock clock;
     FakeDialogs dialogs;
     QWidget mainWindow;
-    auto* form = new TForm6(clock, dialogs, &mainWindow);
+    auto* form = new TimetableWindow(clock, dialogs, &mainWindow);
     EXPECT_TRUE(form->isWindow());
     EXPECT_EQ(form->parentWidget(), &mainWindow);
     EXPECT_FALSE(form->isVisible());
     form->show();
     form->close();  // closing only hides it
     EXPECT_FALSE(form->isVisible());
-    EXPECT_EQ(mainWindow.findChildren<TForm6*>().size(), 1);
+    EXPECT_EQ(mainWindow.findChildren<TimetableWindow*>().size(), 1);
 }
 
-TEST_F(TForm6Test, ShowingListsEveryCropFromTheCurrentTime) {
+TEST_F(TimetableWindowTest, ShowingListsEveryCropFromTheCurrentTime) {
     Show(TimeFromParts(20, 30, 0, 999));
     EXPECT_EQ(SowingFields(), (QStringList{"20", "30", "0"}));
     ASSERT_EQ(form.ListView1->rowCount(), 28);
@@ -112,7 +112,7 @@ TEST_F(TForm6Test, ShowingListsEveryCropFromTheCurrentTime) {
     EXPECT_EQ(form.ComboBox3->currentText(), "发芽");
 }
 
-TEST_F(TForm6Test, TypedSowingTimeListsAllSeasons) {
+TEST_F(TimetableWindowTest, TypedSowingTimeListsAllSeasons) {
     Show(TimeFromParts(9, 0, 0));
     Retype(form.LabeledEdit1, "0");
     Retype(form.LabeledEdit2, "0");
@@ -125,7 +125,7 @@ TEST_F(TForm6Test, TypedSowingTimeListsAllSeasons) {
     EXPECT_EQ(Row(RowOf("苹果")).mid(5), (QStringList{"21:00:00", "6:00:00", "-", "-", "-"}));
 }
 
-TEST_F(TForm6Test, BadSowingFieldIsReportedAndKeepsTheList) {
+TEST_F(TimetableWindowTest, BadSowingFieldIsReportedAndKeepsTheList) {
     Show(TimeFromParts(20, 30, 0));
     Retype(form.LabeledEdit2, "1 2");
     QTest::mouseClick(form.Button1, Qt::LeftButton);
@@ -135,7 +135,7 @@ TEST_F(TForm6Test, BadSowingFieldIsReportedAndKeepsTheList) {
     EXPECT_EQ(form.ListView1->item(0, 5)->text(), "6:30:00");
 }
 
-TEST_F(TForm6Test, NowButtonTakesTheClock) {
+TEST_F(TimetableWindowTest, NowButtonTakesTheClock) {
     Show(TimeFromParts(1, 2, 3));
     clock.timeOfDay = TimeFromParts(20, 30, 0);
     QTest::mouseClick(form.Button2, Qt::LeftButton);
@@ -143,7 +143,7 @@ TEST_F(TForm6Test, NowButtonTakesTheClock) {
     EXPECT_EQ(form.ListView1->item(0, 5)->text(), "6:30:00");
 }
 
-TEST_F(TForm6Test, QueryWorksBackToTheSowingTime) {
+TEST_F(TimetableWindowTest, QueryWorksBackToTheSowingTime) {
     Show(TimeFromParts(12, 0, 0));
     Choose(form.ComboBox1, 9);  // 苹果
     EXPECT_EQ(Items(form.ComboBox2), (QStringList{"第1季", "第2季"}));
@@ -163,7 +163,7 @@ TEST_F(TForm6Test, QueryWorksBackToTheSowingTime) {
     EXPECT_EQ(form.PageControl1->currentIndex(), 0);  // the active tab does not change
 }
 
-TEST_F(TForm6Test, QueryRefusesTimeLongerThanTheStage) {
+TEST_F(TimetableWindowTest, QueryRefusesTimeLongerThanTheStage) {
     struct Case {
         int crop;
         int stageItem;
@@ -190,7 +190,7 @@ TEST_F(TForm6Test, QueryRefusesTimeLongerThanTheStage) {
     }
 }
 
-TEST_F(TForm6Test, QueryWithNoTimeLeftDoesNothing) {
+TEST_F(TimetableWindowTest, QueryWithNoTimeLeftDoesNothing) {
     Show(TimeFromParts(12, 0, 0));
     Retype(form.LabeledEdit4, "0");
     Retype(form.LabeledEdit5, "0");
@@ -199,7 +199,7 @@ TEST_F(TForm6Test, QueryWithNoTimeLeftDoesNothing) {
     EXPECT_EQ(form.ListView1->rowCount(), 28);
 }
 
-TEST_F(TForm6Test, FieldsWrapWhileTypingAndStepping) {
+TEST_F(TimetableWindowTest, FieldsWrapWhileTypingAndStepping) {
     Show(TimeFromParts(12, 0, 0));
     struct Case {
         QLineEdit* edit;
@@ -233,7 +233,7 @@ TEST_F(TForm6Test, FieldsWrapWhileTypingAndStepping) {
     EXPECT_EQ(form.LabeledEdit4->text(), "0");
 }
 
-TEST_F(TForm6Test, LeavingAFieldFormatsIt) {
+TEST_F(TimetableWindowTest, LeavingAFieldFormatsIt) {
     Show(TimeFromParts(12, 0, 0));
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));

@@ -14,7 +14,7 @@ namespace heronfarm {
 inline constexpr int kMaxTimerSets = 50;
 
 // One reminder: a time of day (whole seconds) with a message and two switches.
-struct TTimerSet {
+struct Reminder {
     std::uint8_t Index = 0;  // position when made; carried along, never read
     TimeValue Time = 0;
     bool Sound = false;
@@ -23,41 +23,41 @@ struct TTimerSet {
 };
 
 // The fixed reminder table: slots 0 .. Count-1 are in use.
-struct TTimerSetList {
+struct ReminderList {
     std::uint8_t Count = 0;
-    std::array<TTimerSet, kMaxTimerSets> Items{};
+    std::array<Reminder, kMaxTimerSets> Items{};
 };
 
 // Whole seconds between two times of day, never negative; no wrap across midnight.
 std::int64_t SecondsApart(TimeValue a, TimeValue b);
 
 // One line of TimerSet.cfg (UTF-8, without the line break).
-std::string TimerSetLine(const TTimerSet& record);
+std::string TimerSetLine(const Reminder& record);
 // A record from one line; empty when the line is not a record.
-std::optional<TTimerSet> ParseTimerSetLine(std::string_view line);
+std::optional<Reminder> ParseTimerSetLine(std::string_view line);
 
 // Appends the records of the file to an empty table, at most kMaxTimerSets of them; lines that
 // are not records are skipped. A missing file leaves the table empty.
 // Throws FileError when the file exists but cannot be read.
-void LoadTimerSets(TTimerSetList& table, const std::filesystem::path& file);
+void LoadTimerSets(ReminderList& table, const std::filesystem::path& file);
 
 // Writes the table (GBK, CR LF), or deletes the file when the table is empty.
 // Throws FileError or EncodingError; the table is not changed either way.
-void SaveTimerSets(const TTimerSetList& table, const std::filesystem::path& file);
+void SaveTimerSets(const ReminderList& table, const std::filesystem::path& file);
 
 // Removes the record at 0 <= index < Count and closes the gap.
-void DeleteTimerSet(TTimerSetList& table, int index);
+void DeleteTimerSet(ReminderList& table, int index);
 
 // Orders the records by their distance from `now` (the exchange procedure, not stable).
-void SortTimerSets(TTimerSetList& table, TimeValue now);
+void SortTimerSets(ReminderList& table, TimeValue now);
 
 // Appends a record; false when the table is full.
-bool AppendTimerSet(TTimerSetList& table, TTimerSet record);
+bool AppendTimerSet(ReminderList& table, Reminder record);
 
 // The first record with exactly this time, or -1.
-int FindTimerSet(const TTimerSetList& table, TimeValue time);
+int FindTimerSet(const ReminderList& table, TimeValue time);
 
 // The reminder bar's text of a record: "message (h:mm:ss)".
-std::string TimerBarText(const TTimerSet& record);
+std::string TimerBarText(const Reminder& record);
 
 }  // namespace heronfarm

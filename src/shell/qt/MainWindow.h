@@ -51,13 +51,13 @@ class ClockLabel final : public QLabel {
 
 // The main window: the row of small buttons, the reminder bar, the clock and the three stacked
 // game panels; the hub where every other part of the program attaches its commands.
-class TForm1 final : public QWidget, private PaneHost {
+class MainWindow final : public QWidget, private PaneHost {
     Q_OBJECT
   public:
     // Runs the start-up sequence (FormCreate); the window is not shown yet.
-    TForm1(MainWindowPorts ports, const std::filesystem::path& dataDir,
+    MainWindow(MainWindowPorts ports, const std::filesystem::path& dataDir,
            const std::filesystem::path& programDir, QWidget* parent = nullptr);
-    ~TForm1() override;
+    ~MainWindow() override;
 
     // The windows created after this one, so the commands can show them and the close can close
     // them.

@@ -1,4 +1,4 @@
-#include "accounts/qt/TForm3.h"
+#include "accounts/qt/AccountManagerDialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -38,14 +38,14 @@ QPushButton* MakeButton(QWidget* parent, const char* caption, int left, int top)
 
 }  // namespace
 
-TForm3::TForm3(QtAccountMenu& menu, Dialogs& dialogs, QWidget* parent)
+AccountManagerDialog::AccountManagerDialog(QtAccountMenu& menu, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), menu_(menu), dialogs_(dialogs) {
     CreateControls();
     menu_.SetAccountManager(this);
 }
 
-void TForm3::CreateControls() {
-    setObjectName("Form3");
+void AccountManagerDialog::CreateControls() {
+    setObjectName("TForm3");
     setWindowTitle(QStringLiteral("设置"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -114,7 +114,7 @@ void TForm3::CreateControls() {
     FillGrid();
 }
 
-void TForm3::showEvent(QShowEvent* event) {
+void AccountManagerDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
     try {
@@ -127,7 +127,7 @@ void TForm3::showEvent(QShowEvent* event) {
     }
 }
 
-void TForm3::FormShow() {
+void AccountManagerDialog::FormShow() {
     LabeledEdit1->clear();
     LabeledEdit2->clear();
     LabeledEdit3->clear();
@@ -140,7 +140,7 @@ void TForm3::FormShow() {
     LabeledEdit2Change();
 }
 
-void TForm3::SetGridRow(int row, const std::string& nickname, const std::string& number) {
+void AccountManagerDialog::SetGridRow(int row, const std::string& nickname, const std::string& number) {
     const int tableRow = row - 1;
     auto* numberCell = new QTableWidgetItem(QString::number(row));
     // The row-number column is fixed, as the design's first column is.
@@ -150,7 +150,7 @@ void TForm3::SetGridRow(int row, const std::string& nickname, const std::string&
     StringGrid1->setItem(tableRow, 2, new QTableWidgetItem(Q(number)));
 }
 
-void TForm3::FillGrid() {
+void AccountManagerDialog::FillGrid() {
     const QSignalBlocker blocker(StringGrid1);
     StringGrid1->clearContents();
     StringGrid1->setRowCount(std::max(UserInfo.Count(), 1));
@@ -159,25 +159,25 @@ void TForm3::FillGrid() {
     }
 }
 
-void TForm3::StringGrid1SelectCell(int column, int row) {
+void AccountManagerDialog::StringGrid1SelectCell(int column, int row) {
     if (row <= 0 || column <= 0 || row > UserInfo.Count()) return;
-    const TUser& user = UserInfo.Users[row - 1];
+    const Account& user = UserInfo.Users[row - 1];
     LabeledEdit1->setText(Q(user.Nickname));
     LabeledEdit2->setText(Q(user.Number));
     LabeledEdit3->clear();
 }
 
-void TForm3::LabeledEdit2Change() {
+void AccountManagerDialog::LabeledEdit2Change() {
     modifyMode_ = FindAccount(UserInfo, LabeledEdit2->text().toStdString()).has_value();
     BitBtn1->setText(modifyMode_ ? QStringLiteral("修改") : QStringLiteral("添加"));
     BitBtn2->setEnabled(modifyMode_);
 }
 
-void TForm3::Refuse(const std::string& message) {
+void AccountManagerDialog::Refuse(const std::string& message) {
     dialogs_.ShowMessage(message, "提示", DialogIcon::Error, DialogButtons::Ok);
 }
 
-void TForm3::BitBtn1Click() {
+void AccountManagerDialog::BitBtn1Click() {
     const std::string number = LabeledEdit2->text().toStdString();
     const AccountEdit edit =
         AddOrModifyAccount(UserInfo, ModifyMode(), LabeledEdit1->text().toStdString(), number,
@@ -209,7 +209,7 @@ void TForm3::BitBtn1Click() {
     }
 }
 
-void TForm3::BitBtn2Click() {
+void AccountManagerDialog::BitBtn2Click() {
     const std::string number = LabeledEdit2->text().toStdString();
     if (dialogs_.ShowMessage(DeleteConfirmationText(number), "提示", DialogIcon::Information,
                              DialogButtons::OkCancel) != DialogAnswer::Ok) {
@@ -219,7 +219,7 @@ void TForm3::BitBtn2Click() {
     FillGrid();
 }
 
-void TForm3::BitBtn3Click() {
+void AccountManagerDialog::BitBtn3Click() {
     try {
         SaveUserInfo(menu_.Model().UserCfgPath(), UserInfo);
     } catch (const AppError& error) {
@@ -230,9 +230,9 @@ void TForm3::BitBtn3Click() {
     menu_.LoadAccountMenu();
 }
 
-void TForm3::BitBtn4Click() { reject(); }
+void AccountManagerDialog::BitBtn4Click() { reject(); }
 
-void TForm3::CheckBox1Click() {
+void AccountManagerDialog::CheckBox1Click() {
     LabeledEdit3->setEchoMode(CheckBox1->isChecked() ? QLineEdit::Normal : QLineEdit::Password);
 }
 

@@ -3,7 +3,7 @@
 #include <QTest>
 
 #include "about/qt/ProgramIcon.h"
-#include "about/qt/TAboutBox.h"
+#include "about/qt/AboutBox.h"
 #include "common/Version.h"
 #include "fakes/FakeDesktop.h"
 
@@ -12,21 +12,21 @@ namespace {
 
 using testing::FakeDesktop;
 
-class TAboutBoxTest : public ::testing::Test {
+class AboutBoxTest : public ::testing::Test {
   protected:
     FakeDesktop desktop;
     QStringList hints;
-    TAboutBox box{desktop, [this](const QString& hint) { hints << hint; }, nullptr};
+    AboutBox box{desktop, [this](const QString& hint) { hints << hint; }, nullptr};
 };
 
-TEST_F(TAboutBoxTest, CreationPutsTheVersionIntoTheTrayHint) {
+TEST_F(AboutBoxTest, CreationPutsTheVersionIntoTheTrayHint) {
     ASSERT_EQ(hints.size(), 1);
     EXPECT_EQ(hints[0], QStringLiteral("Lumo悦禾田园\r\n青岚客全屏工具 ") +
                             QString::fromStdString(VersionText()));
     EXPECT_FALSE(box.isVisible());
 }
 
-TEST_F(TAboutBoxTest, ShowsProductVersionAndPublisher) {
+TEST_F(AboutBoxTest, ShowsProductVersionAndPublisher) {
     EXPECT_EQ(box.windowTitle(), "关于");
     EXPECT_EQ(box.ProductName->text(), "Lumo悦禾田园全屏工具");
     EXPECT_EQ(box.RzVersionInfoStatus1->text(), "Ver:" + QString::fromStdString(VersionText()));
@@ -40,7 +40,7 @@ TEST_F(TAboutBoxTest, ShowsProductVersionAndPublisher) {
     EXPECT_FALSE(box.ProgramIcon->pixmap().isNull());
 }
 
-TEST_F(TAboutBoxTest, NotesHaveTheirFortyFiveLinesInOrder) {
+TEST_F(AboutBoxTest, NotesHaveTheirFortyFiveLinesInOrder) {
     const QStringList lines = box.Memo1->toPlainText().split('\n');
     ASSERT_EQ(lines.size(), 45);
     EXPECT_EQ(lines, AboutNotes());
@@ -70,7 +70,7 @@ TEST_F(TAboutBoxTest, NotesHaveTheirFortyFiveLinesInOrder) {
     EXPECT_EQ(lines[44], "云杉社区");
 }
 
-TEST_F(TAboutBoxTest, LinkOpensThePublisherInTheBrowser) {
+TEST_F(AboutBoxTest, LinkOpensThePublisherInTheBrowser) {
     box.show();
     QTest::mouseClick(box.RzURLLabel1, Qt::LeftButton);
     EXPECT_EQ(desktop.opened, std::vector<std::string>{kPublisherAddress});
@@ -78,7 +78,7 @@ TEST_F(TAboutBoxTest, LinkOpensThePublisherInTheBrowser) {
     EXPECT_TRUE(box.isVisible());
 }
 
-TEST_F(TAboutBoxTest, EnterOkAndTheCloseBoxCloseIt) {
+TEST_F(AboutBoxTest, EnterOkAndTheCloseBoxCloseIt) {
     box.show();
     QApplication::setActiveWindow(&box);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&box));

@@ -7,7 +7,7 @@
 #include "common/Errors.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDialogs.h"
-#include "reminders/qt/TForm4.h"
+#include "reminders/qt/ReminderSettingsDialog.h"
 
 namespace heronfarm {
 namespace {
@@ -18,22 +18,22 @@ using testing::FakeDialogs;
 TimeValue At(int h, int m, int s, int ms = 0) { return TimeFromParts(h, m, s, ms); }
 QString Q(const char* text) { return QString::fromUtf8(text); }
 
-class FakeOwner final : public TimerSetsOwner {
+class FakeOwner final : public ReminderListOwner {
   public:
-    const TTimerSetList& TimerSets() const override { return table; }
-    void AcceptTimerSets(const TTimerSetList& accepted) override {
+    const ReminderList& TimerSets() const override { return table; }
+    void AcceptTimerSets(const ReminderList& accepted) override {
         table = accepted;
         ++accepts;
         if (failSave) throw FileError("Cannot create file \"TimerSet.cfg\". Permission denied");
     }
-    TTimerSetList table;
+    ReminderList table;
     int accepts = 0;
     bool failSave = false;
 };
 
-class TForm4Test : public ::testing::Test {
+class ReminderSettingsDialogTest : public ::testing::Test {
   protected:
-    TForm4Test() {
+    ReminderSettingsDialogTest() {
         clock.timeOfDay = At(12, 0, 0);
         form.SetTimerSetsOwner(&owner);
     }
@@ -67,10 +67,10 @@ class TForm4Test : public ::testing::Test {
     FakeDialogs dialogs;
     FakeOwner owner;
     QWidget mainWindow;
-    TForm4 form{clock, dialogs, &mainWindow};
+    ReminderSettingsDialog form{clock, dialogs, &mainWindow};
 };
 
-TEST_F(TForm4Test, ControlsAndTexts) {
+TEST_F(ReminderSettingsDialogTest, ControlsAndTexts) {
     EXPECT_EQ(form.windowTitle(), Q("报时设置"));
     EXPECT_EQ(form.size(), QSize(377, 298));
     EXPECT_EQ(form.parentWidget(), &mainWindow);
@@ -110,7 +110,7 @@ TEST_F(TForm4Test, ControlsAndTexts) {
     EXPECT_EQ(form.Memo1->toPlainText(), Q("老大，看看有没有虫吧！"));
 }
 
-TEST_F(TForm4Test, ClockLabelIsCurrentWheneverShownAndIdleWhileHidden) {
+TEST_F(ReminderSettingsDialogTest, ClockLabelIsCurrentWheneverShownAndIdleWhileHidden) {
     EXPECT_FALSE(form.Timer1->isActive());
     clock.timeOfDay = At(9, 7, 5, 600);
     Open();
@@ -123,7 +123,7 @@ TEST_F(TForm4Test, ClockLabelIsCurrentWheneverShownAndIdleWhileHidden) {
     EXPECT_FALSE(form.Timer1->isActive());
 }
 
-TEST_F(TForm4Test, OpeningShowsZeroAndTheButtonStateForMidnight) {
+TEST_F(ReminderSettingsDialogTest, OpeningShowsZeroAndTheButtonStateForMidnight) {
     AppendTimerSet(owner.table, {0, At(0, 0, 0), true, true, "midnight"});
     form.LabeledEdit2->setText("7");
     Open();
@@ -133,7 +133,7 @@ TEST_F(TForm4Test, OpeningShowsZeroAndTheButtonStateForMidnight) {
     EXPECT_TRUE(form.BitBtn2->isEnabled());
 }
 
-TEST_F(TForm4Test, ArrowsWrapAndTypedValuesClamp) {
+TEST_F(ReminderSettingsDialogTest, ArrowsWrapAndTypedValuesClamp) {
     Open();
     form.LabeledEdit1->setText("23");
     QTest::mouseClick(form.UpDown1->UpButton, Qt::LeftButton);
@@ -168,7 +168,7 @@ TEST_F(TForm4Test, ArrowsWrapAndTypedValuesClamp) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(TForm4Test, LeavingAFieldFormatsIt) {
+TEST_F(ReminderSettingsDialogTest, LeavingAFieldFormatsIt) {
     Open();
     form.LabeledEdit2->setFocus();
     Type(form.LabeledEdit2, "5");
@@ -180,7 +180,7 @@ TEST_F(TForm4Test, LeavingAFieldFormatsIt) {
     EXPECT_EQ(form.LabeledEdit1->text(), "8");
 }
 
-TEST_F(TForm4Test, ATimeThatDoesNotConvertIsReportedOnce) {
+TEST_F(ReminderSettingsDialogTest, ATimeThatDoesNotConvertIsReportedOnce) {
     Open();
     Type(form.LabeledEdit1, "1 2");
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -190,7 +190,7 @@ TEST_F(TForm4Test, ATimeThatDoesNotConvertIsReportedOnce) {
     EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
-TEST_F(TForm4Test, AddThenModifyByTime) {
+TEST_F(ReminderSettingsDialogTest, AddThenModifyByTime) {
     Open();
     SetTime("8", "5", "0");
     form.Memo1->setPlainText(Q("老大，收菜啦！"));
@@ -212,7 +212,7 @@ TEST_F(TForm4Test, AddThenModifyByTime) {
     EXPECT_EQ(owner.accepts, 0);  // nothing leaves the dialog before OK
 }
 
-TEST_F(TForm4Test, RefusesAnEmptyMessageAndTheFiftyFirstRecord) {
+TEST_F(ReminderSettingsDialogTest, RefusesAnEmptyMessageAndTheFiftyFirstRecord) {
     Open();
     form.Memo1->clear();
     SetTime("8", "0", "0");
@@ -233,7 +233,7 @@ TEST_F(TForm4Test, RefusesAnEmptyMessageAndTheFiftyFirstRecord) {
     EXPECT_EQ(form.TimerSets.Count, kMaxTimerSets);
 }
 
-TEST_F(TForm4Test, AddWithoutTextKeepsTheMessageInTheRecord) {
+TEST_F(ReminderSettingsDialogTest, AddWithoutTextKeepsTheMessageInTheRecord) {
     Open();
     form.Memo1->setPlainText("typed");
     QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
@@ -246,7 +246,7 @@ TEST_F(TForm4Test, AddWithoutTextKeepsTheMessageInTheRecord) {
     EXPECT_EQ(form.TimerSets.Items[0].Message, "typed");
 }
 
-TEST_F(TForm4Test, ClickingAnItemLoadsItsRecord) {
+TEST_F(ReminderSettingsDialogTest, ClickingAnItemLoadsItsRecord) {
     AppendTimerSet(owner.table, {0, At(7, 30, 5), true, true, "seven"});
     AppendTimerSet(owner.table, {0, At(21, 0, 0), false, false, "hidden"});
     Open();
@@ -264,7 +264,7 @@ TEST_F(TForm4Test, ClickingAnItemLoadsItsRecord) {
     EXPECT_EQ(form.Memo1->toPlainText(), "seven");  // kept: no text to load
 }
 
-TEST_F(TForm4Test, DeleteAsksFirst) {
+TEST_F(ReminderSettingsDialogTest, DeleteAsksFirst) {
     AppendTimerSet(owner.table, {0, At(8, 5, 0), true, true, "a"});
     AppendTimerSet(owner.table, {0, At(9, 0, 0), true, true, "b"});
     Open();
@@ -286,7 +286,7 @@ TEST_F(TForm4Test, DeleteAsksFirst) {
     EXPECT_EQ(form.BitBtn1->text(), Q("添加"));
 }
 
-TEST_F(TForm4Test, ClearAllAsksFirst) {
+TEST_F(ReminderSettingsDialogTest, ClearAllAsksFirst) {
     Open();
     QTest::mouseClick(form.BitBtn5, Qt::LeftButton);  // empty: nothing asked
     EXPECT_TRUE(dialogs.shown.empty());
@@ -300,7 +300,7 @@ TEST_F(TForm4Test, ClearAllAsksFirst) {
     EXPECT_EQ(form.ListBox1->count(), 0);
 }
 
-TEST_F(TForm4Test, OkSortsHandsBackAndConfirms) {
+TEST_F(ReminderSettingsDialogTest, OkSortsHandsBackAndConfirms) {
     AppendTimerSet(owner.table, {0, At(13, 0, 0), false, true, "c"});
     AppendTimerSet(owner.table, {0, At(12, 2, 0), false, true, "b"});
     AppendTimerSet(owner.table, {0, At(11, 59, 0), false, true, "a"});
@@ -318,7 +318,7 @@ TEST_F(TForm4Test, OkSortsHandsBackAndConfirms) {
     EXPECT_FALSE(form.isVisible());
 }
 
-TEST_F(TForm4Test, FailedSaveIsReportedAndTheDialogStays) {
+TEST_F(ReminderSettingsDialogTest, FailedSaveIsReportedAndTheDialogStays) {
     owner.failSave = true;
     Open();
     QTest::mouseClick(form.BitBtn3, Qt::LeftButton);
@@ -328,7 +328,7 @@ TEST_F(TForm4Test, FailedSaveIsReportedAndTheDialogStays) {
     EXPECT_TRUE(form.isVisible());
 }
 
-TEST_F(TForm4Test, CancelDropsTheCopy) {
+TEST_F(ReminderSettingsDialogTest, CancelDropsTheCopy) {
     AppendTimerSet(owner.table, {0, At(8, 5, 0), true, true, "a"});
     Open();
     form.BitBtn5Click();  // default answer: not OK
@@ -342,7 +342,7 @@ TEST_F(TForm4Test, CancelDropsTheCopy) {
     EXPECT_EQ(form.TimerSets.Count, 1);  // a fresh copy at the next showing
 }
 
-TEST_F(TForm4Test, CountdownFillsTheTimeFields) {
+TEST_F(ReminderSettingsDialogTest, CountdownFillsTheTimeFields) {
     struct Case {
         TimeValue now;
         const char* hours;
@@ -384,7 +384,7 @@ TEST_F(TForm4Test, CountdownFillsTheTimeFields) {
     EXPECT_EQ(form.Edit2->text(), "0");
 }
 
-TEST_F(TForm4Test, MessageBoxDropsTabsAndStopsAtEightyBytes) {
+TEST_F(ReminderSettingsDialogTest, MessageBoxDropsTabsAndStopsAtEightyBytes) {
     Open();
     form.Memo1->setPlainText("a\tb");
     EXPECT_EQ(form.Memo1->toPlainText(), "ab");

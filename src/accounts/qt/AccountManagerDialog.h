@@ -18,12 +18,12 @@ class QtAccountMenu;
 
 // The account manager "设置": a grid of the saved accounts and the edits to add, change and
 // delete them. OK rewrites User.cfg and reloads the quick-fill menu; Cancel writes nothing.
-class TForm3 : public QDialog {
+class AccountManagerDialog : public QDialog {
     Q_OBJECT
 
   public:
     // Registers itself with `menu` as the dialog its LumoA1Click opens.
-    TForm3(QtAccountMenu& menu, Dialogs& dialogs, QWidget* parent = nullptr);
+    AccountManagerDialog(QtAccountMenu& menu, Dialogs& dialogs, QWidget* parent = nullptr);
 
     QLabel* Label1;
     // Row 0 of the design's grid is the header; grid row r is table row r - 1.
@@ -41,7 +41,7 @@ class TForm3 : public QDialog {
     QPushButton* BitBtn3;
     QPushButton* BitBtn4;
 
-    TUserInfo UserInfo;
+    AccountTable UserInfo;
 
     void FormShow();
     // `row` counts the header as row 0, as the grid's design does.

@@ -16,16 +16,16 @@ inline constexpr std::chrono::milliseconds kReplayInterval{1500};
 
 // The alert sound's worker: plays FileName at once and again every 1.5 s until stopped.
 // It shares only Stop and FileName with the thread that owns it.
-class TPlayWav {
+class AlertSoundWorker {
   public:
     // The pause between plays ends early when the worker is stopped.
-    TPlayWav(SoundOutput& output, std::filesystem::path fileName);
+    AlertSoundWorker(SoundOutput& output, std::filesystem::path fileName);
     // The pause between plays is clock.Sleep, which sees a stop only when it returns.
-    TPlayWav(SoundOutput& output, std::filesystem::path fileName, Clock& clock);
+    AlertSoundWorker(SoundOutput& output, std::filesystem::path fileName, Clock& clock);
     // Stops the worker and waits for it.
-    ~TPlayWav();
-    TPlayWav(const TPlayWav&) = delete;
-    TPlayWav& operator=(const TPlayWav&) = delete;
+    ~AlertSoundWorker();
+    AlertSoundWorker(const AlertSoundWorker&) = delete;
+    AlertSoundWorker& operator=(const AlertSoundWorker&) = delete;
 
     void Start();
     // Sets Stop; the worker ends after its current pause at the latest.

@@ -1,4 +1,4 @@
-#include "about/qt/TAboutBox.h"
+#include "about/qt/AboutBox.h"
 
 #include "common/qt/Fonts.h"
 
@@ -61,7 +61,7 @@ QStringList AboutNotes() {
     };
 }
 
-TUrlLabel::TUrlLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     QFont linkFont = font();
     linkFont.setUnderline(true);
     setFont(linkFont);
@@ -71,17 +71,17 @@ TUrlLabel::TUrlLabel(const QString& text, QWidget* parent) : QLabel(text, parent
     setCursor(Qt::PointingHandCursor);
 }
 
-void TUrlLabel::mouseReleaseEvent(QMouseEvent* event) {
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         emit clicked();
     }
 }
 
-TAboutBox::TAboutBox(Desktop& desktop, std::function<void(const QString& hint)> setTrayHint,
+AboutBox::AboutBox(Desktop& desktop, std::function<void(const QString& hint)> setTrayHint,
                      QWidget* owner)
     : QDialog(owner), desktop_(desktop) {
-    setObjectName(QStringLiteral("AboutBox"));
+    setObjectName(QStringLiteral("TAboutBox"));
     setWindowTitle(QStringLiteral("关于"));
     setFont(SongFont());
     setFixedSize(433, 424);
@@ -112,9 +112,9 @@ TAboutBox::TAboutBox(Desktop& desktop, std::function<void(const QString& hint)> 
     Label2->move(280, 16);
 
     RzURLLabel1 =
-        new TUrlLabel(QStringLiteral("发布：") + QString::fromLatin1(kPublisherAddress), Panel1);
+        new LinkLabel(QStringLiteral("发布：") + QString::fromLatin1(kPublisherAddress), Panel1);
     RzURLLabel1->setGeometry(204, 38, 186, 14);
-    connect(RzURLLabel1, &TUrlLabel::clicked, this, [this] { RzURLLabel1Click(); });
+    connect(RzURLLabel1, &LinkLabel::clicked, this, [this] { RzURLLabel1Click(); });
 
     Memo1 = new QPlainTextEdit(Panel1);
     Memo1->setGeometry(8, 64, 401, 297);
@@ -133,13 +133,13 @@ TAboutBox::TAboutBox(Desktop& desktop, std::function<void(const QString& hint)> 
     FormCreate(setTrayHint);
 }
 
-void TAboutBox::FormCreate(const std::function<void(const QString& hint)>& setTrayHint) {
+void AboutBox::FormCreate(const std::function<void(const QString& hint)>& setTrayHint) {
     if (setTrayHint) setTrayHint(QString::fromStdString(VersionedTrayHint()));
 }
 
-void TAboutBox::OKButtonClick() { accept(); }
+void AboutBox::OKButtonClick() { accept(); }
 
-void TAboutBox::RzURLLabel1Click() {
+void AboutBox::RzURLLabel1Click() {
     desktop_.OpenAddress(kPublisherAddress);
     RzURLLabel1->MarkVisited();
 }

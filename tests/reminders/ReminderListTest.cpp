@@ -9,7 +9,7 @@
 #include "common/TextFile.h"
 #include "fakes/FileFixtures.h"
 #include "fakes/TempDir.h"
-#include "reminders/TimerSet.h"
+#include "reminders/ReminderList.h"
 
 namespace heronfarm {
 namespace {
@@ -24,16 +24,16 @@ const std::string kHarvest = "老大，收菜啦！";
 
 TimeValue At(int h, int m, int s, int ms = 0) { return TimeFromParts(h, m, s, ms); }
 
-TTimerSetList Loaded(const std::string& bytes) {
+ReminderList Loaded(const std::string& bytes) {
     TempDir dir;
     Spill(dir / "TimerSet.cfg", bytes);
-    TTimerSetList table;
+    ReminderList table;
     LoadTimerSets(table, dir / "TimerSet.cfg");
     return table;
 }
 
-TTimerSetList TableOf(const std::vector<TTimerSet>& records) {
-    TTimerSetList table;
+ReminderList TableOf(const std::vector<Reminder>& records) {
+    ReminderList table;
     for (const auto& record : records) EXPECT_TRUE(AppendTimerSet(table, record));
     return table;
 }
@@ -60,7 +60,7 @@ TEST(TimerSetFile, LoadsEachLineAsTheFileSaysIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TTimerSetList table = Loaded(c.line + "\r\n");
+        const ReminderList table = Loaded(c.line + "\r\n");
         ASSERT_EQ(table.Count, 1);
         EXPECT_EQ(table.Items[0].Time, c.time);
         EXPECT_EQ(table.Items[0].Sound, c.sound);
@@ -79,7 +79,7 @@ TEST(TimerSetFile, SkipsLinesThatAreNotRecords) {
         "noon\t0\t0\tNONE\r\n"
         "9:00:00\t1\r\n"
         "21:30:00\t0\t0\tNONE";  // a last line without a break counts
-    const TTimerSetList table = Loaded(file);
+    const ReminderList table = Loaded(file);
     ASSERT_EQ(table.Count, 2);
     EXPECT_EQ(table.Items[0].Message, "first half");
     EXPECT_EQ(table.Items[1].Time, At(21, 30, 0));
@@ -90,14 +90,14 @@ TEST(TimerSetFile, SkipsLinesThatAreNotRecords) {
 TEST(TimerSetFile, LoadsAtMostFiftyRecords) {
     std::string file;
     for (int i = 0; i < 60; ++i) file += "1:" + std::to_string(i % 60) + ":00\t0\t0\tNONE\r\n";
-    const TTimerSetList table = Loaded(file);
+    const ReminderList table = Loaded(file);
     EXPECT_EQ(table.Count, 50);
     EXPECT_EQ(table.Items[49].Time, At(1, 49, 0));
 }
 
 TEST(TimerSetFile, MissingFileLeavesTheTableEmpty) {
     TempDir dir;
-    TTimerSetList table;
+    ReminderList table;
     LoadTimerSets(table, dir / "TimerSet.cfg");
     EXPECT_EQ(table.Count, 0);
 }
@@ -105,7 +105,7 @@ TEST(TimerSetFile, MissingFileLeavesTheTableEmpty) {
 TEST(TimerSetFile, SavesGbkWithCrLfAsTheOriginalDid) {
     TempDir dir;
     const auto path = dir / "TimerSet.cfg";
-    const TTimerSetList table = TableOf({
+    const ReminderList table = TableOf({
         {0, At(8, 5, 0), true, true, kHarvest},
         {0, At(21, 30, 0), false, false, ""},
         {0, At(23, 59, 59), false, false, "kept only in memory"},
@@ -116,7 +116,7 @@ TEST(TimerSetFile, SavesGbkWithCrLfAsTheOriginalDid) {
                                                "\r\n21:30:00\t0\t0\tNONE\r\n" +
                                                "23:59:59\t0\t0\tNONE\r\n0:00:00\t1\t1\tNONE\r\n");
 
-    TTimerSetList again;
+    ReminderList again;
     LoadTimerSets(again, path);
     ASSERT_EQ(again.Count, 4);
     EXPECT_EQ(again.Items[0].Message, kHarvest);
@@ -138,10 +138,10 @@ TEST(TimerSetFile, EmptyTableDeletesTheFile) {
     TempDir dir;
     const auto path = dir / "TimerSet.cfg";
     Spill(path, "8:05:00\t1\t1\tx\r\n");
-    SaveTimerSets(TTimerSetList{}, path);
+    SaveTimerSets(ReminderList{}, path);
     EXPECT_FALSE(std::filesystem::exists(path));
-    SaveTimerSets(TTimerSetList{}, path);  // no file: nothing to do
-    TTimerSetList table;
+    SaveTimerSets(ReminderList{}, path);  // no file: nothing to do
+    ReminderList table;
     LoadTimerSets(table, path);
     EXPECT_EQ(table.Count, 0);
 }
@@ -160,7 +160,7 @@ TEST(TimerSetFile, WriteFailuresAreReportedAndLeaveTheOldFile) {
 }
 
 TEST(TimerSetTable, DeleteClosesTheGap) {
-    TTimerSetList table = TableOf({{0, At(1, 0, 0), false, true, "a"},
+    ReminderList table = TableOf({{0, At(1, 0, 0), false, true, "a"},
                                    {0, At(2, 0, 0), false, true, "b"},
                                    {0, At(3, 0, 0), false, true, "c"}});
     DeleteTimerSet(table, 0);
@@ -174,7 +174,7 @@ TEST(TimerSetTable, DeleteClosesTheGap) {
 }
 
 TEST(TimerSetTable, AppendStopsAtFifty) {
-    TTimerSetList table;
+    ReminderList table;
     for (int i = 0; i < kMaxTimerSets; ++i) ASSERT_TRUE(AppendTimerSet(table, {}));
     EXPECT_FALSE(AppendTimerSet(table, {}));
     EXPECT_EQ(table.Count, kMaxTimerSets);
@@ -205,7 +205,7 @@ TEST(SecondsApart, SixtyOneSecondsIsNeverSixtyAtAnyTimeOfDay) {
 }
 
 TEST(SortTimerSets, ByDistanceFromNowInEitherDirection) {
-    TTimerSetList table = TableOf({{0, At(12, 2, 0), false, false, ""},
+    ReminderList table = TableOf({{0, At(12, 2, 0), false, false, ""},
                                    {0, At(11, 59, 0), false, false, ""},
                                    {0, At(13, 0, 0), false, false, ""}});
     SortTimerSets(table, At(12, 0, 0));
@@ -216,7 +216,7 @@ TEST(SortTimerSets, ByDistanceFromNowInEitherDirection) {
 }
 
 TEST(SortTimerSets, NoWrapAcrossMidnight) {
-    TTimerSetList table =
+    ReminderList table =
         TableOf({{0, At(23, 59, 0), false, false, ""}, {0, At(1, 0, 0), false, false, ""}});
     SortTimerSets(table, At(0, 0, 30));
     EXPECT_EQ(table.Items[0].Time, At(1, 0, 0));

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/FakeClock.h"
-#include "popup/PlayWav.h"
+#include "popup/AlertSoundWorker.h"
 
 namespace heronfarm {
 namespace {
@@ -23,7 +23,7 @@ class RecordingOutput final : public SoundOutput {
         std::lock_guard lock(mutex_);
         files.push_back(file);
         ticks.push_back(clock_ != nullptr ? clock_->tick : 0);
-        running.push_back(TPlayWav::RunningCount());
+        running.push_back(AlertSoundWorker::RunningCount());
         if (stopAfter > 0 && static_cast<int>(files.size()) == stopAfter) worker->Terminate();
         played_.notify_all();
     }
@@ -36,7 +36,7 @@ class RecordingOutput final : public SoundOutput {
     std::vector<std::uint32_t> ticks;
     std::vector<int> running;
     int stopAfter = 0;
-    TPlayWav* worker = nullptr;
+    AlertSoundWorker* worker = nullptr;
 
   private:
     FakeClock* clock_;
@@ -44,10 +44,10 @@ class RecordingOutput final : public SoundOutput {
     std::condition_variable played_;
 };
 
-TEST(TPlayWav, PlaysAtOnceAndEveryOneAndAHalfSecondsUntilStopped) {
+TEST(AlertSoundWorker, PlaysAtOnceAndEveryOneAndAHalfSecondsUntilStopped) {
     FakeClock clock;
     RecordingOutput output(&clock);
-    TPlayWav player(output, "/data/bugu.wav", clock);
+    AlertSoundWorker player(output, "/data/bugu.wav", clock);
     output.worker = &player;
     output.stopAfter = 3;
     player.Start();
@@ -59,13 +59,13 @@ TEST(TPlayWav, PlaysAtOnceAndEveryOneAndAHalfSecondsUntilStopped) {
     EXPECT_EQ(clock.tick, 4500u);
     EXPECT_EQ(clock.sleeps, std::vector<std::chrono::milliseconds>(3, kReplayInterval));
     EXPECT_EQ(output.running, std::vector<int>(3, 1));
-    EXPECT_EQ(TPlayWav::RunningCount(), 0);
+    EXPECT_EQ(AlertSoundWorker::RunningCount(), 0);
 }
 
-TEST(TPlayWav, StopCutsTheRealPauseShort) {
+TEST(AlertSoundWorker, StopCutsTheRealPauseShort) {
     RecordingOutput output;
     {
-        TPlayWav player(output, "bugu.wav");
+        AlertSoundWorker player(output, "bugu.wav");
         player.Start();
         output.WaitForPlays(1);
         player.Terminate();
@@ -73,16 +73,16 @@ TEST(TPlayWav, StopCutsTheRealPauseShort) {
         EXPECT_TRUE(player.Stop);
     }
     EXPECT_EQ(output.files.size(), 1u);
-    EXPECT_EQ(TPlayWav::RunningCount(), 0);
+    EXPECT_EQ(AlertSoundWorker::RunningCount(), 0);
 }
 
-TEST(TPlayWav, DestroyingARunningWorkerStopsIt) {
+TEST(AlertSoundWorker, DestroyingARunningWorkerStopsIt) {
     RecordingOutput output;
-    auto player = std::make_unique<TPlayWav>(output, "bugu.wav");
+    auto player = std::make_unique<AlertSoundWorker>(output, "bugu.wav");
     player->Start();
     output.WaitForPlays(1);
     player.reset();
-    EXPECT_EQ(TPlayWav::RunningCount(), 0);
+    EXPECT_EQ(AlertSoundWorker::RunningCount(), 0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "reminders/TimerSet.h"
+#include "reminders/ReminderList.h"
 
 #include <cmath>
 #include <filesystem>
@@ -53,7 +53,7 @@ std::int64_t SecondsApart(TimeValue a, TimeValue b) {
     return static_cast<std::int64_t>(ms) / 1000;
 }
 
-std::string TimerSetLine(const TTimerSet& record) {
+std::string TimerSetLine(const Reminder& record) {
     std::string line = TimeText(record.Time);
     line += record.Sound ? "\t1" : "\t0";
     line += record.ShowText ? "\t1\t" : "\t0\t";
@@ -61,13 +61,13 @@ std::string TimerSetLine(const TTimerSet& record) {
     return line;
 }
 
-std::optional<TTimerSet> ParseTimerSetLine(std::string_view line) {
+std::optional<Reminder> ParseTimerSetLine(std::string_view line) {
     std::vector<std::string> fields;
     SplitLine(line, '\t', fields);
     if (fields.size() < 3) return std::nullopt;
     const auto time = TryStrToTime(fields[0]);
     if (!time) return std::nullopt;
-    TTimerSet record;
+    Reminder record;
     record.Time = *time;
     record.Sound = fields[1] == "1";
     if (fields[2] == "1") {
@@ -78,7 +78,7 @@ std::optional<TTimerSet> ParseTimerSetLine(std::string_view line) {
     return record;
 }
 
-void LoadTimerSets(TTimerSetList& table, const std::filesystem::path& file) {
+void LoadTimerSets(ReminderList& table, const std::filesystem::path& file) {
     const auto lines = ReadGbkLines(file);
     if (!lines) return;
     for (const auto& line : *lines) {
@@ -91,7 +91,7 @@ void LoadTimerSets(TTimerSetList& table, const std::filesystem::path& file) {
     }
 }
 
-void SaveTimerSets(const TTimerSetList& table, const std::filesystem::path& file) {
+void SaveTimerSets(const ReminderList& table, const std::filesystem::path& file) {
     if (table.Count == 0) {
         std::error_code error;
         std::filesystem::remove(file, error);
@@ -106,13 +106,13 @@ void SaveTimerSets(const TTimerSetList& table, const std::filesystem::path& file
     WriteGbkLines(file, lines);
 }
 
-void DeleteTimerSet(TTimerSetList& table, int index) {
+void DeleteTimerSet(ReminderList& table, int index) {
     for (int i = index; i < table.Count - 1; ++i) table.Items[i] = std::move(table.Items[i + 1]);
-    table.Items[table.Count - 1] = TTimerSet{};
+    table.Items[table.Count - 1] = Reminder{};
     --table.Count;
 }
 
-void SortTimerSets(TTimerSetList& table, TimeValue now) {
+void SortTimerSets(ReminderList& table, TimeValue now) {
     for (int i = 0; i + 1 < table.Count; ++i) {
         for (int j = i + 1; j < table.Count; ++j) {
             if (SecondsApart(table.Items[i].Time, now) > SecondsApart(table.Items[j].Time, now)) {
@@ -122,7 +122,7 @@ void SortTimerSets(TTimerSetList& table, TimeValue now) {
     }
 }
 
-bool AppendTimerSet(TTimerSetList& table, TTimerSet record) {
+bool AppendTimerSet(ReminderList& table, Reminder record) {
     if (table.Count >= kMaxTimerSets) return false;
     record.Index = table.Count;
     table.Items[table.Count] = std::move(record);
@@ -130,14 +130,14 @@ bool AppendTimerSet(TTimerSetList& table, TTimerSet record) {
     return true;
 }
 
-int FindTimerSet(const TTimerSetList& table, TimeValue time) {
+int FindTimerSet(const ReminderList& table, TimeValue time) {
     for (int i = 0; i < table.Count; ++i) {
         if (table.Items[i].Time == time) return i;
     }
     return -1;
 }
 
-std::string TimerBarText(const TTimerSet& record) {
+std::string TimerBarText(const Reminder& record) {
     return record.Message + " (" + TimeText(record.Time) + ")";
 }
 

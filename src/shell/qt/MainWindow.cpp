@@ -1,4 +1,4 @@
-#include "shell/qt/TForm1.h"
+#include "shell/qt/MainWindow.h"
 
 #include "common/qt/Fonts.h"
 
@@ -44,10 +44,10 @@ void ClockLabel::mouseReleaseEvent(QMouseEvent* event) {
     emit released(event->button());
 }
 
-TForm1::TForm1(MainWindowPorts ports, const std::filesystem::path& dataDir,
+MainWindow::MainWindow(MainWindowPorts ports, const std::filesystem::path& dataDir,
                const std::filesystem::path& programDir, QWidget* parent)
     : QWidget(parent), Paths(DataPaths::In(dataDir)), ports_(ports), programDir_(programDir) {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QString::fromUtf8(kDesignCaption));
     setFont(SongFont());
     BuildControls();
@@ -59,9 +59,9 @@ TForm1::TForm1(MainWindowPorts ports, const std::filesystem::path& dataDir,
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::BuildControls() {
+void MainWindow::BuildControls() {
     struct ButtonDesign {
         QToolButton** button;
         const char* name;
@@ -143,7 +143,7 @@ void TForm1::BuildControls() {
     connect(AALinkLabel1, &ClockLabel::released, this, [this] { AALinkLabel1MouseUp(); });
 }
 
-void TForm1::BuildMenus() {
+void MainWindow::BuildMenus() {
     auto item = [this](QMenu* menu, QAction** action, const char* name, const char* caption) {
         *action = menu->addAction(QString::fromUtf8(caption));
         (*action)->setObjectName(QString::fromLatin1(name));
@@ -195,7 +195,7 @@ void TForm1::BuildMenus() {
     item(PopupMenu4, &MenuItem3, "MenuItem3", "重新登录 (F&10)");
 }
 
-void TForm1::BuildTray() {
+void MainWindow::BuildTray() {
     RzTrayIcon1 = new QSystemTrayIcon(this);
     RzTrayIcon1->setObjectName(QStringLiteral("RzTrayIcon1"));
     RzTrayIcon1->setContextMenu(PopupMenu2);
@@ -206,12 +206,12 @@ void TForm1::BuildTray() {
             });
 }
 
-void TForm1::SetTrayHint(const QString& hint) {
+void MainWindow::SetTrayHint(const QString& hint) {
     trayHint_ = hint;
     RzTrayIcon1->setToolTip(QString(hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-void TForm1::FormCreate() {
+void MainWindow::FormCreate() {
     CheckFirstInstance();
     setWindowIcon(QApplication::windowIcon());
     RzTrayIcon1->setIcon(QApplication::windowIcon());
@@ -222,7 +222,7 @@ void TForm1::FormCreate() {
     UpdateTitle({}, {});
 }
 
-void TForm1::LoadPlacement() {
+void MainWindow::LoadPlacement() {
     const ScreenRect workArea = ports_.desktop.WorkArea();
     if (std::filesystem::exists(Paths.setupIni)) {
         startPlacement_ = LoadWindowPlacement(IniFile(Paths.setupIni), workArea);
@@ -232,7 +232,7 @@ void TForm1::LoadPlacement() {
     SetFrameGeometry(startPlacement_.geometry);
 }
 
-void TForm1::AttachPanes(std::array<WebBrowser*, 3> browsers, std::array<QWidget*, 3> views) {
+void MainWindow::AttachPanes(std::array<WebBrowser*, 3> browsers, std::array<QWidget*, 3> views) {
     browsers_ = browsers;
     views_ = views;
     for (int i = 0; i < 3; ++i) {
@@ -282,13 +282,13 @@ void TForm1::AttachPanes(std::array<WebBrowser*, 3> browsers, std::array<QWidget
     Timer2->start();
 }
 
-int TForm1::VisibleFarmPane() const {
+int MainWindow::VisibleFarmPane() const {
     if (PanelVisible(0)) return 0;
     if (PanelVisible(1)) return 1;
     return -1;
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // Keys the page left unhandled come back to the view, where the browser's own shortcuts
     // (back a page on Alt+Left, paste again) would act on them.
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
@@ -317,7 +317,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return keyRouter_.BrowserKeyHook(pane, browsers_[pane]->Busy(), message) == KeyRoute::PageOnly;
 }
 
-void TForm1::FollowActiveState() {
+void MainWindow::FollowActiveState() {
     const bool active = isActiveWindow();
     hotKeys_->Timer3Timer(active);
     if (active && !hotKeys_->AllRegistered()) {
@@ -327,15 +327,15 @@ void TForm1::FollowActiveState() {
     }
 }
 
-void TForm1::AALinkLabel1MouseUp() {
+void MainWindow::AALinkLabel1MouseUp() {
     if (clockClicks_.AALinkLabel1MouseUp()) H1Click();
 }
 
-void TForm1::H1Click() {
+void MainWindow::H1Click() {
     heronfarm::H1Click(ports_.dialogs, FlashPlayerDirectoryPath(ProcessEnvironment()));
 }
 
-void TForm1::ShowAsPlaced() {
+void MainWindow::ShowAsPlaced() {
     if (startPlacement_.maximized) {
         // Restoring it later gives the design size at the design place.
         pendingNormalGeometry_ = startPlacement_.geometry;
@@ -345,33 +345,33 @@ void TForm1::ShowAsPlaced() {
     }
 }
 
-WindowGeometry TForm1::FrameGeometry() const {
+WindowGeometry MainWindow::FrameGeometry() const {
     const QRect frame = frameGeometry();
     return {frame.left(), frame.top(), frame.width(), frame.height()};
 }
 
-void TForm1::SetFrameGeometry(const WindowGeometry& geometry) {
+void MainWindow::SetFrameGeometry(const WindowGeometry& geometry) {
     // The frame is known only once the window manager has decorated the window.
     const QSize frameExtra = frameGeometry().size() - size();
     resize(geometry.width - frameExtra.width(), geometry.height - frameExtra.height());
     move(geometry.left, geometry.top);
 }
 
-void TForm1::CheckFirstInstance() { SecondInstance = !ports_.instanceLock.TryAcquire(); }
+void MainWindow::CheckFirstInstance() { SecondInstance = !ports_.instanceLock.TryAcquire(); }
 
-void TForm1::ReleaseInstanceMutex() { ports_.instanceLock.Release(); }
+void MainWindow::ReleaseInstanceMutex() { ports_.instanceLock.Release(); }
 
-void TForm1::UpdateTitle(const std::string& nickname, const std::string& farmWord) {
+void MainWindow::UpdateTitle(const std::string& nickname, const std::string& farmWord) {
     const QString caption = Q(UpdatedCaption(windowTitle().toStdString(), nickname, farmWord));
     setWindowTitle(caption);
     ApplicationTitle = caption.toStdString();
 }
 
-void TForm1::PopupUnderButton(QMenu* menu, QWidget* button) {
+void MainWindow::PopupUnderButton(QMenu* menu, QWidget* button) {
     menu->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;
     shown_ = true;
@@ -385,24 +385,24 @@ void TForm1::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] { FormShow(); });
 }
 
-void TForm1::FormShow() {
+void MainWindow::FormShow() {
     if (onFirstShow) onFirstShow();
     Timer1Timer();
     Timer1->start();
 }
 
-void TForm1::Timer1Timer() {
+void MainWindow::Timer1Timer() {
     ShowClockText();
     if (onTimer1AfterClock) onTimer1AfterClock();
 }
 
-void TForm1::ShowClockText() {
+void MainWindow::ShowClockText() {
     // A hidden or minimized window is not repainted for the clock; it catches up when restored.
     if (isMinimized() || !isVisible()) return;
     AALinkLabel1->setText(QStringLiteral("青岚客作品 ") + Q(TimeText(ports_.clock.TimeOfDay())));
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (!FormCloseQuery()) {
         event->ignore();
         return;
@@ -411,7 +411,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     FormClose();
 }
 
-bool TForm1::FormCloseQuery() {
+bool MainWindow::FormCloseQuery() {
     IniFile ini(Paths.setupIni);
     try {
         SaveWindowPlacement(ini, isMaximized(), FrameGeometry(), ports_.desktop.Screen());
@@ -423,7 +423,7 @@ bool TForm1::FormCloseQuery() {
     return true;
 }
 
-void TForm1::FormClose() {
+void MainWindow::FormClose() {
     for (QWidget* window : closedWithMainWindow_) {
         if (window && window->isVisible()) window->close();
     }
@@ -431,7 +431,7 @@ void TForm1::FormClose() {
     QCoreApplication::exit(0);
 }
 
-void TForm1::N6Click() {
+void MainWindow::N6Click() {
     const WindowGeometry reset = DefaultPlacement(ports_.desktop.WorkArea());
     if (isMaximized()) {
         // Stays maximized; the reset size and place apply when it is restored.
@@ -441,7 +441,7 @@ void TForm1::N6Click() {
     SetFrameGeometry(reset);
 }
 
-void TForm1::R1Click() {
+void MainWindow::R1Click() {
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
@@ -449,29 +449,29 @@ void TForm1::R1Click() {
     RzTrayIcon1RestoreApp();
 }
 
-void TForm1::N1Click() {
+void MainWindow::N1Click() {
     // Ends at once without saving the placement, but through the event loop so that the browser
     // profile still writes its cookies.
     RzTrayIcon1->hide();
     QCoreApplication::exit(0);
 }
 
-void TForm1::A1Click() {
+void MainWindow::A1Click() {
     if (aboutBox_) aboutBox_->exec();
 }
 
-void TForm1::N8Click() {
+void MainWindow::N8Click() {
     if (!timetableWindow_) return;
     timetableWindow_->show();
     timetableWindow_->raise();
     timetableWindow_->activateWindow();
 }
 
-void TForm1::SpeedButton2Click() { PopupUnderButton(PopupMenu3, SpeedButton2); }
+void MainWindow::SpeedButton2Click() { PopupUnderButton(PopupMenu3, SpeedButton2); }
 
-void TForm1::BtnLoginClick() { PopupUnderButton(PopupMenu4, BtnLogin); }
+void MainWindow::BtnLoginClick() { PopupUnderButton(PopupMenu4, BtnLogin); }
 
-void TForm1::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
         FollowActiveState();
@@ -496,12 +496,12 @@ void TForm1::changeEvent(QEvent* event) {
     }
 }
 
-void TForm1::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayOutPanels();
 }
 
-void TForm1::LayOutPanels() {
+void MainWindow::LayOutPanels() {
     const QRect area(kPanelMargin, kPanelTop, width() - 2 * kPanelMargin,
                      height() - kPanelTop - kPanelMargin);
     for (QWidget* panel : Panels) panel->setGeometry(area);

@@ -13,7 +13,7 @@
 #include "fakes/FakeDialogs.h"
 #include "fakes/TempDir.h"
 #include "popup/AlertSound.h"
-#include "popup/qt/TForm5.h"
+#include "popup/qt/ReminderPopup.h"
 
 namespace heronfarm {
 namespace {
@@ -27,7 +27,7 @@ class RecordingOutput final : public SoundOutput {
     void PlayAsync(const std::filesystem::path& file) override {
         std::lock_guard lock(mutex_);
         files.push_back(file);
-        running.push_back(TPlayWav::RunningCount());
+        running.push_back(AlertSoundWorker::RunningCount());
         played_.notify_all();
     }
     void WaitForPlays(std::size_t count) {
@@ -47,13 +47,13 @@ class RecordingOutput final : public SoundOutput {
     std::condition_variable played_;
 };
 
-class TForm5Test : public ::testing::Test {
+class ReminderPopupTest : public ::testing::Test {
   protected:
-    std::unique_ptr<TForm5> Make() {
-        return std::make_unique<TForm5>(desktop, output, dialogs, dir.path(),
+    std::unique_ptr<ReminderPopup> Make() {
+        return std::make_unique<ReminderPopup>(desktop, output, dialogs, dir.path(),
                                         [this] { ++restores; });
     }
-    void ShowFor(TForm5& form, const std::string& text, bool withSound) {
+    void ShowFor(ReminderPopup& form, const std::string& text, bool withSound) {
         form.SetMessageText(text);
         form.SetWithSound(withSound);
         form.show();
@@ -66,7 +66,7 @@ class TForm5Test : public ::testing::Test {
     int restores = 0;
 };
 
-TEST_F(TForm5Test, CreatedHiddenShapedAndWithItsSound) {
+TEST_F(ReminderPopupTest, CreatedHiddenShapedAndWithItsSound) {
     auto form = Make();
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->size(), QSize(209, 187));
@@ -93,20 +93,20 @@ TEST_F(TForm5Test, CreatedHiddenShapedAndWithItsSound) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST_F(TForm5Test, KeepsAUsersOwnSoundAndReportsAnUnwritableFolder) {
+TEST_F(ReminderPopupTest, KeepsAUsersOwnSoundAndReportsAnUnwritableFolder) {
     std::ofstream(dir / "bugu.wav", std::ios::binary) << "mine";
     Make();
     EXPECT_EQ(ReadWholeFile(dir / "bugu.wav").value(), "mine");
 
     std::ofstream(dir / "blocker") << "x";
-    TForm5 form(desktop, output, dialogs, dir / "blocker", {});
+    ReminderPopup form(desktop, output, dialogs, dir / "blocker", {});
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].icon, DialogIcon::Error);
     ShowFor(form, "still works", false);
     EXPECT_TRUE(form.isVisible());
 }
 
-TEST_F(TForm5Test, ShowsAtTheBottomRightOfTheWorkAreaWithTheMessage) {
+TEST_F(ReminderPopupTest, ShowsAtTheBottomRightOfTheWorkAreaWithTheMessage) {
     desktop.workArea = {0, 0, 1600, 860};
     auto form = Make();
     ShowFor(*form, "【8:05:00】\r\n老大，收菜啦！", false);
@@ -141,14 +141,14 @@ TEST_F(TForm5Test, ShowsAtTheBottomRightOfTheWorkAreaWithTheMessage) {
     EXPECT_EQ(form->pos(), QPoint(1600 - 209, 860 - 187));
 }
 
-TEST_F(TForm5Test, MessageIsPlainText) {
+TEST_F(ReminderPopupTest, MessageIsPlainText) {
     auto form = Make();
     ShowFor(*form, "<b>bold?</b>", false);
     EXPECT_EQ(form->Label1->textFormat(), Qt::PlainText);
     EXPECT_EQ(form->Label1->text(), QStringLiteral("<b>bold?</b>"));
 }
 
-TEST_F(TForm5Test, CloseButtonRestoresTheMainWindowOnlyWhenTicked) {
+TEST_F(ReminderPopupTest, CloseButtonRestoresTheMainWindowOnlyWhenTicked) {
     auto form = Make();
     ShowFor(*form, "a", false);
     QTest::mouseClick(form->RzBmpButton1, Qt::LeftButton);
@@ -164,7 +164,7 @@ TEST_F(TForm5Test, CloseButtonRestoresTheMainWindowOnlyWhenTicked) {
     EXPECT_EQ(restores, 1);
 }
 
-TEST_F(TForm5Test, SoundRepeatsUntilCloseWithOneWorkerAtATime) {
+TEST_F(ReminderPopupTest, SoundRepeatsUntilCloseWithOneWorkerAtATime) {
     auto form = Make();
     ShowFor(*form, "with sound", true);
     ASSERT_NE(form->Player(), nullptr);
@@ -172,7 +172,7 @@ TEST_F(TForm5Test, SoundRepeatsUntilCloseWithOneWorkerAtATime) {
     EXPECT_EQ(output.files.front(), dir / "bugu.wav");
 
     // Another reminder while showing only relabels: no second worker.
-    TPlayWav* const first = form->Player();
+    AlertSoundWorker* const first = form->Player();
     form->SetWithSound(false);
     form->SetMessageText("second");
     form->ShowMessageText();
@@ -198,7 +198,7 @@ TEST_F(TForm5Test, SoundRepeatsUntilCloseWithOneWorkerAtATime) {
     EXPECT_EQ(output.Plays(), plays);
 }
 
-TEST_F(TForm5Test, KeeperDoesNotTakeTheKeyboard) {
+TEST_F(ReminderPopupTest, KeeperDoesNotTakeTheKeyboard) {
     auto form = Make();
     EXPECT_EQ(form->focusPolicy(), Qt::NoFocus);
     EXPECT_TRUE(form->testAttribute(Qt::WA_ShowWithoutActivating));

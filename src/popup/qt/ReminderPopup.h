@@ -15,7 +15,7 @@
 
 #include "common/Desktop.h"
 #include "common/Dialogs.h"
-#include "popup/PlayWav.h"
+#include "popup/AlertSoundWorker.h"
 #include "popup/SoundOutput.h"
 
 namespace heronfarm {
@@ -37,7 +37,7 @@ class PictureButton final : public QAbstractButton {
 
 // The notification popup: a borderless picture-shaped notice at the bottom-right of the work
 // area, kept on top without taking the keyboard, repeating the alert sound until closed.
-class TForm5 final : public QWidget {
+class ReminderPopup final : public QWidget {
     Q_OBJECT
   public:
     static constexpr int kWidth = 209;
@@ -45,10 +45,10 @@ class TForm5 final : public QWidget {
 
     // `dataDir` holds bugu.wav, written from the built-in sound when missing (a failure is
     // reported through `dialogs`). `restoreMainWindow` brings the main window back from the tray.
-    TForm5(Desktop& desktop, SoundOutput& sound, Dialogs& dialogs,
+    ReminderPopup(Desktop& desktop, SoundOutput& sound, Dialogs& dialogs,
            const std::filesystem::path& dataDir, std::function<void()> restoreMainWindow = {},
            QWidget* parent = nullptr);
-    ~TForm5() override;
+    ~ReminderPopup() override;
 
     void SetRestoreMainWindow(std::function<void()> restore) { restore_ = std::move(restore); }
 
@@ -63,7 +63,7 @@ class TForm5 final : public QWidget {
     void ShowMessageText();
 
     // The sound worker of the current showing, if any.
-    TPlayWav* Player() const { return player_.get(); }
+    AlertSoundWorker* Player() const { return player_.get(); }
 
     QLabel* Image1;
     QLabel* Label1;
@@ -92,7 +92,7 @@ class TForm5 final : public QWidget {
     std::filesystem::path soundFile_;
     std::string messageText_;
     bool withSound_ = false;
-    std::unique_ptr<TPlayWav> player_;
+    std::unique_ptr<AlertSoundWorker> player_;
     std::optional<QPoint> dragOffset_;
 };
 

@@ -1,27 +1,27 @@
-#include "popup/PlayWav.h"
+#include "popup/AlertSoundWorker.h"
 
 #include <utility>
 
 namespace heronfarm {
 
-std::atomic<int> TPlayWav::running_{0};
+std::atomic<int> AlertSoundWorker::running_{0};
 
-TPlayWav::TPlayWav(SoundOutput& output, std::filesystem::path fileName)
+AlertSoundWorker::AlertSoundWorker(SoundOutput& output, std::filesystem::path fileName)
     : FileName(std::move(fileName)), output_(output) {}
 
-TPlayWav::TPlayWav(SoundOutput& output, std::filesystem::path fileName, Clock& clock)
+AlertSoundWorker::AlertSoundWorker(SoundOutput& output, std::filesystem::path fileName, Clock& clock)
     : FileName(std::move(fileName)), output_(output), clock_(&clock) {}
 
-TPlayWav::~TPlayWav() {
+AlertSoundWorker::~AlertSoundWorker() {
     Terminate();
     WaitFor();
 }
 
-void TPlayWav::Start() {
+void AlertSoundWorker::Start() {
     if (!thread_.joinable()) thread_ = std::thread([this] { Execute(); });
 }
 
-void TPlayWav::Terminate() {
+void AlertSoundWorker::Terminate() {
     {
         std::lock_guard lock(mutex_);
         Stop = true;
@@ -29,11 +29,11 @@ void TPlayWav::Terminate() {
     wake_.notify_all();
 }
 
-void TPlayWav::WaitFor() {
+void AlertSoundWorker::WaitFor() {
     if (thread_.joinable()) thread_.join();
 }
 
-void TPlayWav::Execute() {
+void AlertSoundWorker::Execute() {
     ++running_;
     while (!Stop) {
         output_.PlayAsync(FileName);
@@ -42,7 +42,7 @@ void TPlayWav::Execute() {
     --running_;
 }
 
-void TPlayWav::Pause() {
+void AlertSoundWorker::Pause() {
     if (clock_ != nullptr) {
         clock_->Sleep(kReplayInterval);
         return;

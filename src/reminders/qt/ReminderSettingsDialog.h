@@ -18,22 +18,22 @@
 #include "common/Dialogs.h"
 #include "common/qt/UpDown.h"
 #include "reminders/ReminderWatch.h"
-#include "reminders/TimerSet.h"
+#include "reminders/ReminderList.h"
 
 namespace heronfarm {
 
 // The reminder settings dialog "报时设置". Works on a copy of the main table taken at each
-// showing; "确定" sorts it and hands it back through the TimerSetsOwner.
-class TForm4 final : public QDialog {
+// showing; "确定" sorts it and hands it back through the ReminderListOwner.
+class ReminderSettingsDialog final : public QDialog {
     Q_OBJECT
   public:
-    TForm4(Clock& clock, Dialogs& dialogs, QWidget* owner);
+    ReminderSettingsDialog(Clock& clock, Dialogs& dialogs, QWidget* owner);
 
     // Who holds the main table (the reminder watch); set once by the reminder controller.
-    void SetTimerSetsOwner(TimerSetsOwner* owner) { owner_ = owner; }
+    void SetTimerSetsOwner(ReminderListOwner* owner) { owner_ = owner; }
 
     // The working copy.
-    TTimerSetList TimerSets;
+    ReminderList TimerSets;
 
     QLabel* Label1;
     QListWidget* ListBox1;
@@ -44,9 +44,9 @@ class TForm4 final : public QDialog {
     QLineEdit* LabeledEdit1;
     QLineEdit* LabeledEdit2;
     QLineEdit* LabeledEdit3;
-    TUpDown* UpDown1;
-    TUpDown* UpDown2;
-    TUpDown* UpDown3;
+    UpDown* UpDown1;
+    UpDown* UpDown2;
+    UpDown* UpDown3;
     QToolButton* RzButton1;
     QCheckBox* CheckBox1;
     QCheckBox* CheckBox2;
@@ -60,10 +60,10 @@ class TForm4 final : public QDialog {
     QPushButton* BitBtn4;
     QFrame* Panel1;
     QLineEdit* Edit1;
-    TUpDown* UpDown4;
+    UpDown* UpDown4;
     QLabel* Label6;
     QLineEdit* Edit2;
-    TUpDown* UpDown5;
+    UpDown* UpDown5;
     QLabel* Label7;
     QPushButton* Button3;
     QTimer* Timer1;
@@ -109,7 +109,7 @@ class TForm4 final : public QDialog {
 
     Clock& clock_;
     Dialogs& dialogs_;
-    TimerSetsOwner* owner_ = nullptr;
+    ReminderListOwner* owner_ = nullptr;
     std::string memoText_;
     bool fittingMemo_ = false;
     bool fillingList_ = false;

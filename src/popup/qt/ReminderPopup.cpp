@@ -1,4 +1,4 @@
-#include "popup/qt/TForm5.h"
+#include "popup/qt/ReminderPopup.h"
 
 #include <QBitmap>
 #include <QMouseEvent>
@@ -31,7 +31,7 @@ void PictureButton::paintEvent(QPaintEvent*) {
     painter.drawPixmap(0, 0, isDown() ? down_ : up_);
 }
 
-TForm5::TForm5(Desktop& desktop, SoundOutput& sound, Dialogs& dialogs,
+ReminderPopup::ReminderPopup(Desktop& desktop, SoundOutput& sound, Dialogs& dialogs,
                const std::filesystem::path& dataDir, std::function<void()> restoreMainWindow,
                QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -89,11 +89,11 @@ TForm5::TForm5(Desktop& desktop, SoundOutput& sound, Dialogs& dialogs,
     RzBmpButton1->move(108, 102);
     RzBmpButton1->setCursor(Qt::PointingHandCursor);
     RzBmpButton1->setToolTip(QStringLiteral("点击关闭"));
-    connect(RzBmpButton1, &QAbstractButton::clicked, this, &TForm5::RzBmpButton1Click);
+    connect(RzBmpButton1, &QAbstractButton::clicked, this, &ReminderPopup::RzBmpButton1Click);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(300);
-    connect(Timer1, &QTimer::timeout, this, &TForm5::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &ReminderPopup::Timer1Timer);
 
     // FormCreate: the user's own bugu.wav is kept; ours is written only when none is there.
     try {
@@ -103,28 +103,28 @@ TForm5::TForm5(Desktop& desktop, SoundOutput& sound, Dialogs& dialogs,
     }
 }
 
-TForm5::~TForm5() {
+ReminderPopup::~ReminderPopup() {
     // FormDestroy: the worker is stopped and waited for.
     player_.reset();
 }
 
-void TForm5::ShowMessageText() {
+void ReminderPopup::ShowMessageText() {
     QString text = QString::fromStdString(messageText_);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     Label1->setText(text);
 }
 
-void TForm5::showEvent(QShowEvent* event) {
+void ReminderPopup::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) FormShow();
 }
 
-void TForm5::hideEvent(QHideEvent* event) {
+void ReminderPopup::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (!event->spontaneous()) FormClose();
 }
 
-void TForm5::FormShow() {
+void ReminderPopup::FormShow() {
     Timer1->start();
     ShowMessageText();
     const ScreenRect work = desktop_.WorkArea();
@@ -132,28 +132,28 @@ void TForm5::FormShow() {
     if (withSound_) {
         // One worker at a time: the previous one was stopped at the last close.
         player_.reset();
-        player_ = std::make_unique<TPlayWav>(sound_, soundFile_);
+        player_ = std::make_unique<AlertSoundWorker>(sound_, soundFile_);
         player_->Start();
     }
 }
 
-void TForm5::FormClose() {
+void ReminderPopup::FormClose() {
     if (player_) player_->Terminate();
     Timer1->stop();
     dragOffset_.reset();
 }
 
-void TForm5::RzBmpButton1Click() {
+void ReminderPopup::RzBmpButton1Click() {
     if (RzCheckBox1->isChecked() && restore_) restore_();
     close();
 }
 
-void TForm5::Timer1Timer() {
+void ReminderPopup::Timer1Timer() {
     // Keeps the notice above other windows; raising does not activate it.
     if (isVisible()) raise();
 }
 
-void TForm5::mousePressEvent(QMouseEvent* event) {
+void ReminderPopup::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)) {
         dragOffset_ = event->globalPosition().toPoint() - pos();
         event->accept();
@@ -162,7 +162,7 @@ void TForm5::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
 }
 
-void TForm5::mouseMoveEvent(QMouseEvent* event) {
+void ReminderPopup::mouseMoveEvent(QMouseEvent* event) {
     if (dragOffset_ && (event->buttons() & Qt::LeftButton)) {
         move(event->globalPosition().toPoint() - *dragOffset_);
         event->accept();
@@ -171,7 +171,7 @@ void TForm5::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
-void TForm5::mouseReleaseEvent(QMouseEvent* event) {
+void ReminderPopup::mouseReleaseEvent(QMouseEvent* event) {
     if (dragOffset_ && event->button() == Qt::LeftButton) {
         dragOffset_.reset();
         event->accept();

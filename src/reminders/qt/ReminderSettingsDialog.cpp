@@ -1,4 +1,4 @@
-#include "reminders/qt/TForm4.h"
+#include "reminders/qt/ReminderSettingsDialog.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -51,7 +51,7 @@ QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent, 
 }  // namespace
 
 template <typename Handler>
-void TForm4::Guarded(Handler handler) {
+void ReminderSettingsDialog::Guarded(Handler handler) {
     try {
         handler();
     } catch (const AppError& error) {
@@ -59,7 +59,7 @@ void TForm4::Guarded(Handler handler) {
     }
 }
 
-TForm4::TForm4(Clock& clock, Dialogs& dialogs, QWidget* owner)
+ReminderSettingsDialog::ReminderSettingsDialog(Clock& clock, Dialogs& dialogs, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       clock_(clock),
@@ -84,10 +84,10 @@ TForm4::TForm4(Clock& clock, Dialogs& dialogs, QWidget* owner)
     LabeledEdit1 = MakeEdit("LabeledEdit1", GroupBox1, 16, 64);
     LabeledEdit2 = MakeEdit("LabeledEdit2", GroupBox1, 72, 64);
     LabeledEdit3 = MakeEdit("LabeledEdit3", GroupBox1, 128, 64);
-    UpDown1 = new TUpDown(LabeledEdit1, -1, 24, 0, GroupBox1);
-    UpDown2 = new TUpDown(LabeledEdit2, -1, 60, 0, GroupBox1);
-    UpDown3 = new TUpDown(LabeledEdit3, -1, 60, 0, GroupBox1);
-    for (TUpDown* upDown : {UpDown1, UpDown2, UpDown3}) upDown->PlaceBesideBuddy();
+    UpDown1 = new UpDown(LabeledEdit1, -1, 24, 0, GroupBox1);
+    UpDown2 = new UpDown(LabeledEdit2, -1, 60, 0, GroupBox1);
+    UpDown3 = new UpDown(LabeledEdit3, -1, 60, 0, GroupBox1);
+    for (UpDown* upDown : {UpDown1, UpDown2, UpDown3}) upDown->PlaceBesideBuddy();
     MakeLabel(QStringLiteral(":"), GroupBox1, 62, 67);
     MakeLabel(QStringLiteral(":"), GroupBox1, 118, 67);
     MakeLabel(QStringLiteral("  "), GroupBox1, 174, 67);
@@ -135,11 +135,11 @@ TForm4::TForm4(Clock& clock, Dialogs& dialogs, QWidget* owner)
     panelColours.setColor(QPalette::Window, QColor(216, 228, 248));
     Panel1->setPalette(panelColours);
     Edit1 = MakeEdit("Edit1", Panel1, 16, 16);
-    UpDown4 = new TUpDown(Edit1, 0, 100, 0, Panel1);
+    UpDown4 = new UpDown(Edit1, 0, 100, 0, Panel1);
     UpDown4->PlaceBesideBuddy();
     Label6 = MakeLabel(QStringLiteral("小时"), Panel1, 60, 20);
     Edit2 = MakeEdit("Edit2", Panel1, 88, 16);
-    UpDown5 = new TUpDown(Edit2, -1, 60, 0, Panel1);
+    UpDown5 = new UpDown(Edit2, -1, 60, 0, Panel1);
     UpDown5->PlaceBesideBuddy();
     Label7 = MakeLabel(QStringLiteral("分钟之后"), Panel1, 132, 20);
     Button3 = MakeButton("Button3", QStringLiteral("确定"), Panel1, 112, 48);
@@ -155,7 +155,7 @@ TForm4::TForm4(Clock& clock, Dialogs& dialogs, QWidget* owner)
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &TForm4::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, &ReminderSettingsDialog::Timer1Timer);
 
     const std::pair<QLineEdit*, int> timeEdits[] = {
         {LabeledEdit1, kHourTop}, {LabeledEdit2, kMinuteTop}, {LabeledEdit3, kMinuteTop}};
@@ -169,25 +169,25 @@ TForm4::TForm4(Clock& clock, Dialogs& dialogs, QWidget* owner)
     for (QLineEdit* field : {LabeledEdit1, LabeledEdit2, LabeledEdit3, Edit1, Edit2}) {
         field->installEventFilter(this);
     }
-    connect(CheckBox2, &QCheckBox::toggled, this, &TForm4::CheckBox2Click);
-    connect(Button1, &QToolButton::clicked, this, &TForm4::Button1Click);
-    connect(Memo1, &QPlainTextEdit::textChanged, this, &TForm4::Memo1Change);
-    connect(ListBox1, &QListWidget::itemClicked, this, &TForm4::ListBox1Click);
+    connect(CheckBox2, &QCheckBox::toggled, this, &ReminderSettingsDialog::CheckBox2Click);
+    connect(Button1, &QToolButton::clicked, this, &ReminderSettingsDialog::Button1Click);
+    connect(Memo1, &QPlainTextEdit::textChanged, this, &ReminderSettingsDialog::Memo1Change);
+    connect(ListBox1, &QListWidget::itemClicked, this, &ReminderSettingsDialog::ListBox1Click);
     // Selection, not the current row: the list makes its first row current on focus alone.
     connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] {
         if (!fillingList_) ListBox1Click();
     });
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm4::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TForm4::BitBtn2Click);
-    connect(BitBtn5, &QPushButton::clicked, this, &TForm4::BitBtn5Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &TForm4::BitBtn3Click);
-    connect(BitBtn4, &QPushButton::clicked, this, &TForm4::BitBtn4Click);
-    connect(RzButton1, &QToolButton::clicked, this, &TForm4::RzButton1Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm4::Button3Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &ReminderSettingsDialog::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &ReminderSettingsDialog::BitBtn2Click);
+    connect(BitBtn5, &QPushButton::clicked, this, &ReminderSettingsDialog::BitBtn5Click);
+    connect(BitBtn3, &QPushButton::clicked, this, &ReminderSettingsDialog::BitBtn3Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &ReminderSettingsDialog::BitBtn4Click);
+    connect(RzButton1, &QToolButton::clicked, this, &ReminderSettingsDialog::RzButton1Click);
+    connect(Button3, &QPushButton::clicked, this, &ReminderSettingsDialog::Button3Click);
     Timer1Timer();
 }
 
-void TForm4::showEvent(QShowEvent* event) {
+void ReminderSettingsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // The clock is current whenever it can be seen, and costs nothing while the dialog is hidden.
     Timer1Timer();
@@ -195,18 +195,18 @@ void TForm4::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) FormShow();
 }
 
-void TForm4::hideEvent(QHideEvent* event) {
+void ReminderSettingsDialog::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
     Timer1->stop();
 }
 
-void TForm4::FormShow() {
-    TimerSets = owner_ != nullptr ? owner_->TimerSets() : TTimerSetList{};
+void ReminderSettingsDialog::FormShow() {
+    TimerSets = owner_ != nullptr ? owner_->TimerSets() : ReminderList{};
     FillTimeList();
     ClearTimeEdits();
 }
 
-bool TForm4::eventFilter(QObject* watched, QEvent* event) {
+bool ReminderSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (field == nullptr) return QDialog::eventFilter(watched, event);
     const bool countdown = field == Edit1 || field == Edit2;
@@ -238,11 +238,11 @@ bool TForm4::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TForm4::OnTimeEditChange(QLineEdit* field, int top) {
+void ReminderSettingsDialog::OnTimeEditChange(QLineEdit* field, int top) {
     Guarded([&] { CheckTimeEdit(field, top); });
 }
 
-void TForm4::CheckTimeEdit(QLineEdit* field, int top) {
+void ReminderSettingsDialog::CheckTimeEdit(QLineEdit* field, int top) {
     const std::string text = S(field->text());
     const std::string corrected = heronfarm::CheckTimeEdit(text, top);
     // The change handler runs again for the corrected text and ends in the same state.
@@ -253,35 +253,35 @@ void TForm4::CheckTimeEdit(QLineEdit* field, int top) {
     UpdateTimeButtons();
 }
 
-void TForm4::FormatTimeEdit(QLineEdit* field, int top) {
+void ReminderSettingsDialog::FormatTimeEdit(QLineEdit* field, int top) {
     field->setText(Q(heronfarm::FormatTimeEdit(S(field->text()), top)));
 }
 
-TimeValue TForm4::FieldsTime() const {
+TimeValue ReminderSettingsDialog::FieldsTime() const {
     return StrToTime(
         S(LabeledEdit1->text() + ':' + LabeledEdit2->text() + ':' + LabeledEdit3->text()));
 }
 
-void TForm4::UpdateTimeButtons() {
+void ReminderSettingsDialog::UpdateTimeButtons() {
     const bool exists = FindTimerSet(TimerSets, FieldsTime()) >= 0;
     BitBtn1->setText(exists ? QStringLiteral("修改") : QStringLiteral("添加"));
     BitBtn2->setEnabled(exists);
 }
 
-void TForm4::SetTimeFields(TimeValue time) {
+void ReminderSettingsDialog::SetTimeFields(TimeValue time) {
     const std::vector<std::string> parts = SplitLine(TimeText(time), ':');
     QLineEdit* const fields[] = {LabeledEdit1, LabeledEdit2, LabeledEdit3};
     for (std::size_t i = 0; i < parts.size() && i < 3; ++i) fields[i]->setText(Q(parts[i]));
 }
 
-void TForm4::OnCountdownChange(QLineEdit* field) {
+void ReminderSettingsDialog::OnCountdownChange(QLineEdit* field) {
     const std::string text = S(field->text());
     const std::string corrected =
         field == Edit1 ? CountdownHoursEdit(text) : CountdownMinutesEdit(text);
     if (corrected != text) field->setText(Q(corrected));
 }
 
-void TForm4::FillTimeList() {
+void ReminderSettingsDialog::FillTimeList() {
     fillingList_ = true;
     ListBox1->clear();
     for (int i = 0; i < TimerSets.Count; ++i)
@@ -291,34 +291,34 @@ void TForm4::FillTimeList() {
     fillingList_ = false;
 }
 
-void TForm4::ClearTimeEdits() {
+void ReminderSettingsDialog::ClearTimeEdits() {
     for (QLineEdit* field : {LabeledEdit1, LabeledEdit2, LabeledEdit3}) field->setText(QString());
 }
 
-void TForm4::LoadSelectedTimer() {
+void ReminderSettingsDialog::LoadSelectedTimer() {
     const int p = SelectedRow();
     if (p < 0 || p > TimerSets.Count - 1) return;
     const auto time = TryStrToTime(S(ListBox1->item(p)->text()));
     if (!time || TimerSets.Items[p].Time != *time) return;
-    const TTimerSet record = TimerSets.Items[p];
+    const Reminder record = TimerSets.Items[p];
     SetTimeFields(record.Time);
     CheckBox1->setChecked(record.Sound);
     CheckBox2->setChecked(record.ShowText);
     if (CheckBox2->isChecked()) Memo1->setPlainText(Q(record.Message));
 }
 
-void TForm4::Timer1Timer() { Label5->setText(Q(TimeText(clock_.TimeOfDay()))); }
+void ReminderSettingsDialog::Timer1Timer() { Label5->setText(Q(TimeText(clock_.TimeOfDay()))); }
 
-void TForm4::CheckBox2Click() {
+void ReminderSettingsDialog::CheckBox2Click() {
     Memo1->setEnabled(CheckBox2->isChecked());
     Button1->setEnabled(CheckBox2->isChecked());
 }
 
-void TForm4::Button1Click() {
+void ReminderSettingsDialog::Button1Click() {
     PopupMenu1->popup(Button1->mapToGlobal(QPoint(0, Button1->height())));
 }
 
-void TForm4::Memo1Change() {
+void ReminderSettingsDialog::Memo1Change() {
     if (fittingMemo_) return;
     const std::string current = S(Memo1->toPlainText());
     const MessageEdit fitted = FitMessageText(memoText_, current);
@@ -332,16 +332,16 @@ void TForm4::Memo1Change() {
     fittingMemo_ = false;
 }
 
-int TForm4::SelectedRow() const {
+int ReminderSettingsDialog::SelectedRow() const {
     const auto selected = ListBox1->selectedItems();
     return selected.isEmpty() ? -1 : ListBox1->row(selected.front());
 }
 
-void TForm4::ListBox1Click() {
+void ReminderSettingsDialog::ListBox1Click() {
     if (SelectedRow() >= 0) Guarded([this] { LoadSelectedTimer(); });
 }
 
-void TForm4::BitBtn1Click() {
+void ReminderSettingsDialog::BitBtn1Click() {
     Guarded([this] {
         CheckTimeEdit(LabeledEdit1, kHourTop);
         CheckTimeEdit(LabeledEdit2, kMinuteTop);
@@ -359,7 +359,7 @@ void TForm4::BitBtn1Click() {
         if (BitBtn1->text() == QStringLiteral("修改")) {
             const int index = FindTimerSet(TimerSets, time);
             if (index >= 0) {
-                TTimerSet& record = TimerSets.Items[index];
+                Reminder& record = TimerSets.Items[index];
                 record.Sound = CheckBox1->isChecked();
                 record.ShowText = CheckBox2->isChecked();
                 record.Message = message;
@@ -373,13 +373,13 @@ void TForm4::BitBtn1Click() {
             return;
         }
         AppendTimerSet(TimerSets,
-                       TTimerSet{0, time, CheckBox1->isChecked(), CheckBox2->isChecked(), message});
+                       Reminder{0, time, CheckBox1->isChecked(), CheckBox2->isChecked(), message});
         FillTimeList();
         CheckTimeEdit(LabeledEdit1, kHourTop);
     });
 }
 
-void TForm4::BitBtn2Click() {
+void ReminderSettingsDialog::BitBtn2Click() {
     const int selected = SelectedRow();
     if (selected < 0) return;
     const std::string question = "确认要删除 [" + S(ListBox1->item(selected)->text()) + "] 吗？";
@@ -392,18 +392,18 @@ void TForm4::BitBtn2Click() {
     ClearTimeEdits();
 }
 
-void TForm4::BitBtn5Click() {
+void ReminderSettingsDialog::BitBtn5Click() {
     if (TimerSets.Count == 0) return;
     if (dialogs_.ShowMessage("确认要清空所有报时记录吗？", "提示", DialogIcon::Information,
                              DialogButtons::OkCancel) != DialogAnswer::Ok) {
         return;
     }
-    TimerSets = TTimerSetList{};
+    TimerSets = ReminderList{};
     FillTimeList();
     ClearTimeEdits();
 }
 
-void TForm4::BitBtn3Click() {
+void ReminderSettingsDialog::BitBtn3Click() {
     Guarded([this] {
         if (TimerSets.Count > 1) SortTimerSets(TimerSets, clock_.TimeOfDay());
         if (owner_ != nullptr) owner_->AcceptTimerSets(TimerSets);
@@ -412,14 +412,14 @@ void TForm4::BitBtn3Click() {
     });
 }
 
-void TForm4::BitBtn4Click() { reject(); }
+void ReminderSettingsDialog::BitBtn4Click() { reject(); }
 
-void TForm4::RzButton1Click() {
+void ReminderSettingsDialog::RzButton1Click() {
     Panel1->setVisible(!Panel1->isVisible());
     if (Panel1->isVisible()) Panel1->raise();
 }
 
-void TForm4::Button3Click() {
+void ReminderSettingsDialog::Button3Click() {
     const int total = FieldValue(S(Edit1->text())) * 60 + FieldValue(S(Edit2->text()));
     if (total != 0)
         SetTimeFields(AddMinutes(static_cast<std::uint32_t>(total), clock_.TimeOfDay()));

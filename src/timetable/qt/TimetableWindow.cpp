@@ -1,4 +1,4 @@
-#include "timetable/qt/TForm6.h"
+#include "timetable/qt/TimetableWindow.h"
 
 #include "common/qt/Fonts.h"
 
@@ -41,9 +41,9 @@ constexpr const char* kApplicationTitle = "LumoFarm";
 
 }  // namespace
 
-TForm6::TForm6(Clock& clock, Dialogs& dialogs, QWidget* owner)
+TimetableWindow::TimetableWindow(Clock& clock, Dialogs& dialogs, QWidget* owner)
     : QWidget(owner, Qt::Window), clock_(clock), dialogs_(dialogs), owner_(owner) {
-    setObjectName(QStringLiteral("Form6"));
+    setObjectName(QStringLiteral("TForm6"));
     setWindowTitle(QStringLiteral("作物成熟时间表"));
     setFont(SongFont());
     resize(556, 379);
@@ -76,12 +76,12 @@ TForm6::TForm6(Clock& clock, Dialogs& dialogs, QWidget* owner)
     layout->addWidget(Label4, 0, Qt::AlignLeft | Qt::AlignBottom);
 }
 
-QLineEdit* TForm6::AddNumberEdit(QWidget* sheet, const QString& text, const QString& label,
-                                 QLabel*& labelField, TUpDown*& upDown, int maximum, int position) {
+QLineEdit* TimetableWindow::AddNumberEdit(QWidget* sheet, const QString& text, const QString& label,
+                                 QLabel*& labelField, UpDown*& upDown, int maximum, int position) {
     auto* edit = new QLineEdit(text, sheet);
     edit->setFixedWidth(32);
     labelField = new QLabel(label, sheet);
-    upDown = new TUpDown(edit, -1, maximum, position, sheet);
+    upDown = new UpDown(edit, -1, maximum, position, sheet);
     sheet->layout()->addWidget(edit);
     sheet->layout()->addWidget(upDown);
     sheet->layout()->addWidget(labelField);
@@ -89,7 +89,7 @@ QLineEdit* TForm6::AddNumberEdit(QWidget* sheet, const QString& text, const QStr
     return edit;
 }
 
-void TForm6::BuildTabSheet1() {
+void TimetableWindow::BuildTabSheet1() {
     auto* row = new QHBoxLayout(TabSheet1);
     row->setContentsMargins(6, 4, 6, 4);
     row->setSpacing(2);
@@ -126,7 +126,7 @@ void TForm6::BuildTabSheet1() {
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
-void TForm6::BuildTabSheet2() {
+void TimetableWindow::BuildTabSheet2() {
     auto* row = new QHBoxLayout(TabSheet2);
     row->setContentsMargins(6, 4, 6, 4);
     row->setSpacing(2);
@@ -163,7 +163,7 @@ void TForm6::BuildTabSheet2() {
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
 }
 
-void TForm6::BuildListView() {
+void TimetableWindow::BuildListView() {
     struct Column {
         const char* caption;
         int width;
@@ -199,7 +199,7 @@ void TForm6::BuildListView() {
     ListView1->setWordWrap(false);
 }
 
-void TForm6::showEvent(QShowEvent* event) {
+void TimetableWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A restore from the minimized state is not a new showing.
     if (event->spontaneous()) return;
@@ -207,7 +207,7 @@ void TForm6::showEvent(QShowEvent* event) {
     FormShow();
 }
 
-void TForm6::CentreOnOwner() {
+void TimetableWindow::CentreOnOwner() {
     if (owner_ == nullptr) return;
     const QRect ownerFrame = owner_->frameGeometry();
     QRect frame = frameGeometry();
@@ -215,7 +215,7 @@ void TForm6::CentreOnOwner() {
     move(frame.topLeft());
 }
 
-void TForm6::FormShow() {
+void TimetableWindow::FormShow() {
     setWindowIcon(QApplication::windowIcon());
     Button2Click();
     ComboBox1->clear();
@@ -224,7 +224,7 @@ void TForm6::FormShow() {
     ComboBox1Change();
 }
 
-void TForm6::FillCropList(int filter, TimeValue sow) {
+void TimetableWindow::FillCropList(int filter, TimeValue sow) {
     ListView1->setRowCount(0);
     for (int p = 0; p < kCropCount; ++p) {
         if (filter != -1 && p != filter) continue;
@@ -252,27 +252,27 @@ void TForm6::FillCropList(int filter, TimeValue sow) {
     }
 }
 
-void TForm6::WriteSowingFields(TimeValue time) {
+void TimetableWindow::WriteSowingFields(TimeValue time) {
     const std::int64_t seconds = TimeOfDayMs(time) / 1000;
     LabeledEdit1->setText(QString::number(seconds / 3600));
     LabeledEdit2->setText(QString::number(seconds / 60 % 60));
     LabeledEdit3->setText(QString::number(seconds % 60));
 }
 
-void TForm6::Button2Click() {
+void TimetableWindow::Button2Click() {
     const TimeValue now = clock_.TimeOfDay();
     WriteSowingFields(now);
     FillCropList(-1, now);
 }
 
-void TForm6::Button1Click() {
+void TimetableWindow::Button1Click() {
     const int hours = ReadTimePart(LabeledEdit1, 23);
     const int minutes = ReadTimePart(LabeledEdit2, 59);
     const int seconds = ReadTimePart(LabeledEdit3, 59);
     FillCropList(-1, TimeFromParts(hours, minutes, seconds));
 }
 
-void TForm6::ComboBox1Change() {
+void TimetableWindow::ComboBox1Change() {
     ComboBox2->clear();
     const int p = ComboBox1->currentIndex();
     if (p < 0 || p >= kCropCount) return;
@@ -285,7 +285,7 @@ void TForm6::ComboBox1Change() {
     ComboBox2Change();
 }
 
-void TForm6::ComboBox2Change() {
+void TimetableWindow::ComboBox2Change() {
     ComboBox3->clear();
     const int firstStage = ComboBox2->currentIndex() == 0 ? 0 : 3;
     for (int stage = firstStage; stage < kStageCount; ++stage) {
@@ -294,7 +294,7 @@ void TForm6::ComboBox2Change() {
     ComboBox3->setCurrentIndex(0);
 }
 
-void TForm6::Button3Click() {
+void TimetableWindow::Button3Click() {
     if (ComboBox3->currentIndex() < 0) return;
     const std::int64_t left = ReadOrZero(LabeledEdit4) * 3600 + ReadOrZero(LabeledEdit5) * 60;
     if (left <= 0) return;
@@ -314,27 +314,27 @@ void TForm6::Button3Click() {
     FillCropList(p, sow);
 }
 
-void TForm6::WrapEditValue(QLineEdit* edit, int highest) {
+void TimetableWindow::WrapEditValue(QLineEdit* edit, int highest) {
     const std::string text = edit->text().toStdString();
     const std::string wrapped = heronfarm::WrapEditValue(text, highest);
     // The rewrite changes the text again, which runs this rule once more with nothing to do.
     if (wrapped != text) edit->setText(QString::fromStdString(wrapped));
 }
 
-void TForm6::FormatEditValue(QLineEdit* edit, int highest) {
+void TimetableWindow::FormatEditValue(QLineEdit* edit, int highest) {
     edit->setText(
         QString::fromStdString(heronfarm::FormatEditValue(edit->text().toStdString(), highest)));
 }
 
-void TForm6::LabeledEdit1Change(QLineEdit* sender) { WrapEditValue(sender, 23); }
-void TForm6::LabeledEdit2Change(QLineEdit* sender) { WrapEditValue(sender, 59); }
-void TForm6::LabeledEdit3Change(QLineEdit* sender) { WrapEditValue(sender, 59); }
-void TForm6::LabeledEdit4Change(QLineEdit* sender) { WrapEditValue(sender, 239); }
-void TForm6::LabeledEdit1Exit(QLineEdit* sender) { FormatEditValue(sender, 23); }
-void TForm6::LabeledEdit2Exit(QLineEdit* sender) { FormatEditValue(sender, 59); }
-void TForm6::LabeledEdit3Exit(QLineEdit* sender) { FormatEditValue(sender, 59); }
+void TimetableWindow::LabeledEdit1Change(QLineEdit* sender) { WrapEditValue(sender, 23); }
+void TimetableWindow::LabeledEdit2Change(QLineEdit* sender) { WrapEditValue(sender, 59); }
+void TimetableWindow::LabeledEdit3Change(QLineEdit* sender) { WrapEditValue(sender, 59); }
+void TimetableWindow::LabeledEdit4Change(QLineEdit* sender) { WrapEditValue(sender, 239); }
+void TimetableWindow::LabeledEdit1Exit(QLineEdit* sender) { FormatEditValue(sender, 23); }
+void TimetableWindow::LabeledEdit2Exit(QLineEdit* sender) { FormatEditValue(sender, 59); }
+void TimetableWindow::LabeledEdit3Exit(QLineEdit* sender) { FormatEditValue(sender, 59); }
 
-bool TForm6::LabeledEdit2KeyPress(QKeyEvent* event) {
+bool TimetableWindow::LabeledEdit2KeyPress(QKeyEvent* event) {
     // Focus movement and delete are not typed characters.
     switch (event->key()) {
         case Qt::Key_Tab:
@@ -350,7 +350,7 @@ bool TForm6::LabeledEdit2KeyPress(QKeyEvent* event) {
     return !KeyPassesNumberFilter(text.toUcs4().value(0));
 }
 
-bool TForm6::eventFilter(QObject* watched, QEvent* event) {
+bool TimetableWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* edit = qobject_cast<QLineEdit*>(watched);
     if (edit == nullptr) return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress) {

@@ -19,10 +19,10 @@ namespace heronfarm {
 // The crop timetable: ripening times of every crop from a sowing time, and the sowing time of one
 // crop worked back from its next growth stage. A window of its own, owned by the main window and
 // shown without waiting; closing it only hides it.
-class TForm6 : public QWidget {
+class TimetableWindow : public QWidget {
     Q_OBJECT
   public:
-    TForm6(Clock& clock, Dialogs& dialogs, QWidget* owner);
+    TimetableWindow(Clock& clock, Dialogs& dialogs, QWidget* owner);
 
     // Runs each time the window becomes visible.
     void FormShow();
@@ -45,13 +45,13 @@ class TForm6 : public QWidget {
     QLabel* Label1;
     QLineEdit* LabeledEdit1;
     QLabel* LabeledEdit1Label;
-    TUpDown* UpDown1;
+    UpDown* UpDown1;
     QLineEdit* LabeledEdit2;
     QLabel* LabeledEdit2Label;
-    TUpDown* UpDown2;
+    UpDown* UpDown2;
     QLineEdit* LabeledEdit3;
     QLabel* LabeledEdit3Label;
-    TUpDown* UpDown3;
+    UpDown* UpDown3;
     QPushButton* Button1;
     QPushButton* Button2;
 
@@ -62,10 +62,10 @@ class TForm6 : public QWidget {
     QLabel* Label3;
     QLineEdit* LabeledEdit4;
     QLabel* LabeledEdit4Label;
-    TUpDown* UpDown4;
+    UpDown* UpDown4;
     QLineEdit* LabeledEdit5;
     QLabel* LabeledEdit5Label;
-    TUpDown* UpDown5;
+    UpDown* UpDown5;
     QPushButton* Button3;
 
   protected:
@@ -77,7 +77,7 @@ class TForm6 : public QWidget {
     void BuildTabSheet2();
     void BuildListView();
     QLineEdit* AddNumberEdit(QWidget* sheet, const QString& text, const QString& label,
-                             QLabel*& labelField, TUpDown*& upDown, int maximum, int position);
+                             QLabel*& labelField, UpDown*& upDown, int maximum, int position);
     void CentreOnOwner();
 
     void FillCropList(int filter, TimeValue sow);
