@@ -2,10 +2,11 @@
 
 #include <string>
 
+#include "common/CommandErrors.h"
+
 namespace heronfarm {
 
 inline constexpr const char* kDesignCaption = "No Socket API";
-inline constexpr const char* kApplicationTitle = "LumoFarm";
 inline constexpr const char* kTitleSuffix = "Lumo农场云杉社区全屏辅助      ";
 
 // The caption after a title update: "[farm] - suffix" with a farm word, "[nickname | farm] -

@@ -4,6 +4,7 @@
 #include "common/GbkCodec.h"
 #include "common/IntegerText.h"
 #include "common/SplitLine.h"
+#include "common/TextRules.h"
 
 namespace heronfarm {
 namespace {
@@ -88,6 +89,30 @@ TEST(GbkCodec, DamagedBytesDecodeAsReplacementAndTheRestSurvives) {
               "a\xEF\xBF\xBD"
               "b");
     EXPECT_EQ(GbkToUtf8(std::string("\xD0\xA1\xBA", 3)), "小\xEF\xBF\xBD");
+}
+
+TEST(TextRules, TrimBlanksCutsEveryByteUpToTheSpaceAtBothEnds) {
+    EXPECT_EQ(TrimBlanks(" \t\r\n a b \x01"), "a b");
+    EXPECT_EQ(TrimBlanks("\t \n"), "");
+    EXPECT_EQ(TrimBlanks("小禾"), "小禾");
+}
+
+TEST(TextRules, OneLineDropsTabsAndTurnsEachBreakIntoOneBlank) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"a\tb", "ab"},     {"a\r\nb", "a b"},      {"a\n\nb", "a  b"},
+        {"a\rb\n", "a b "}, {"收菜\t啦", "收菜啦"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OneLine(c.in), c.out) << c.in;
+}
+
+TEST(TextRules, EqualsIgnoringAsciiCaseFoldsOnlyAsciiLetters) {
+    EXPECT_TRUE(EqualsIgnoringAsciiCase("MainformParam", "mainformparam"));
+    EXPECT_FALSE(EqualsIgnoringAsciiCase("Width", "Widt"));
+    EXPECT_FALSE(EqualsIgnoringAsciiCase("[", "{"));
+    EXPECT_FALSE(EqualsIgnoringAsciiCase("\xC3\x80", "\xC3\xA0"));
 }
 
 }  // namespace

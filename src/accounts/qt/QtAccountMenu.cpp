@@ -9,10 +9,6 @@
 
 namespace heronfarm {
 
-void ShowCommandError(Dialogs& dialogs, const std::exception& error) {
-    dialogs.ShowMessage(error.what(), "LumoFarm", DialogIcon::Error, DialogButtons::Ok);
-}
-
 QtAccountMenu::QtAccountMenu(std::filesystem::path userCfgPath, Clock& clock, Dialogs& dialogs,
                              QWidget* button3, QMenu* popupMenu1, PasswordKey key, QObject* parent)
     : QObject(parent),

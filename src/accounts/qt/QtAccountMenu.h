@@ -11,6 +11,7 @@
 
 #include "accounts/AccountMenu.h"
 #include "common/Clock.h"
+#include "common/CommandErrors.h"
 #include "common/Dialogs.h"
 
 class QAction;
@@ -19,9 +20,6 @@ class QMenu;
 namespace heronfarm {
 
 class AccountManagerDialog;
-
-// Shows an error that ended a command, as the general error display does.
-void ShowCommandError(Dialogs& dialogs, const std::exception& error);
 
 // The quick-fill menu `PopupMenu1` under the "填表 F3" button, with its entries and the F3
 // stepping. None of the handlers throws an AppError: they show it through `dialogs`.

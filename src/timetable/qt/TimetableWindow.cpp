@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "common/CommandErrors.h"
 #include "common/Errors.h"
 #include "timetable/CropTable.h"
 #include "timetable/EditRules.h"
@@ -36,8 +37,6 @@ int ReadTimePart(const QLineEdit* edit, int highest) {
 std::int64_t ReadOrZero(const QLineEdit* edit) {
     return ReadWholeNumber(edit->text().toStdString()).value_or(0);
 }
-
-constexpr const char* kApplicationTitle = "LumoFarm";
 
 }  // namespace
 
@@ -77,7 +76,8 @@ TimetableWindow::TimetableWindow(Clock& clock, Dialogs& dialogs, QWidget* owner)
 }
 
 QLineEdit* TimetableWindow::AddNumberEdit(QWidget* sheet, const QString& text, const QString& label,
-                                 QLabel*& labelField, UpDown*& upDown, int maximum, int position) {
+                                          QLabel*& labelField, UpDown*& upDown, int maximum,
+                                          int position) {
     auto* edit = new QLineEdit(text, sheet);
     edit->setFixedWidth(32);
     labelField = new QLabel(label, sheet);
