@@ -9,29 +9,12 @@
 #include "common/Errors.h"
 #include "common/SplitLine.h"
 #include "common/TextFile.h"
+#include "common/TextRules.h"
 
 namespace heronfarm {
 namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
-
-// A message must stay on its line and in its field: a line break would cut the record in two
-// and a tab would shift the fields.
-std::string OneLineMessage(std::string_view message) {
-    std::string out;
-    out.reserve(message.size());
-    for (std::size_t i = 0; i < message.size(); ++i) {
-        const char c = message[i];
-        if (c == '\t') continue;
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < message.size() && message[i + 1] == '\n') ++i;
-            out += ' ';
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
 
 // Bytes of a damaged file decode to U+FFFD, which GBK cannot store again; without this one bad
 // byte would make every later save of the table fail.
@@ -57,7 +40,7 @@ std::string TimerSetLine(const Reminder& record) {
     std::string line = TimeText(record.Time);
     line += record.Sound ? "\t1" : "\t0";
     line += record.ShowText ? "\t1\t" : "\t0\t";
-    line += record.ShowText ? OneLineMessage(record.Message) : std::string("NONE");
+    line += record.ShowText ? OneLine(record.Message) : std::string("NONE");
     return line;
 }
 
@@ -128,6 +111,20 @@ bool AppendTimerSet(ReminderList& table, Reminder record) {
     table.Items[table.Count] = std::move(record);
     ++table.Count;
     return true;
+}
+
+ReminderChange AddOrModifyReminder(ReminderList& table, Reminder record) {
+    if (record.ShowText && record.Message.empty()) return ReminderChange::MessageMissing;
+    const int index = FindTimerSet(table, record.Time);
+    if (index >= 0) {
+        Reminder& existing = table.Items[index];
+        existing.Sound = record.Sound;
+        existing.ShowText = record.ShowText;
+        existing.Message = std::move(record.Message);
+        return ReminderChange::Modified;
+    }
+    return AppendTimerSet(table, std::move(record)) ? ReminderChange::Added
+                                                    : ReminderChange::TableFull;
 }
 
 int FindTimerSet(const ReminderList& table, TimeValue time) {

@@ -54,6 +54,16 @@ void SortTimerSets(ReminderList& table, TimeValue now);
 // Appends a record; false when the table is full.
 bool AppendTimerSet(ReminderList& table, Reminder record);
 
+enum class ReminderChange { Added, Modified, MessageMissing, TableFull };
+
+inline constexpr const char* kMessageMissingRefusal = "选择了文字提示，必须输入提醒内容.";
+inline constexpr const char* kTableFullRefusal = "最多只能添加50条报时记录).";
+
+// The settings dialog's add-or-modify: a record whose time is in the table already replaces
+// that record's switches and message (its place and Index stay); any other is appended. Refused,
+// leaving the table as it was, when text is wanted without a message or the table is full.
+ReminderChange AddOrModifyReminder(ReminderList& table, Reminder record);
+
 // The first record with exactly this time, or -1.
 int FindTimerSet(const ReminderList& table, TimeValue time);
 

@@ -49,7 +49,7 @@ void ReminderWatch::LoadTimerSets() { heronfarm::LoadTimerSets(timerSets_, path_
 
 void ReminderWatch::FillTimerBar() { heronfarm::FillTimerBar(timerSets_, bar_); }
 
-void ReminderWatch::Timer1Timer() {
+void ReminderWatch::Tick() {
     if (secondInstance_) {
         lock_.Release();
         secondInstance_ = !lock_.TryAcquire();
@@ -83,7 +83,7 @@ void ReminderWatch::Timer1Timer() {
     }
 }
 
-void ReminderWatch::ListBox1MouseUp(MouseButton button) {
+void ReminderWatch::StepBarSelection(MouseButton button) {
     const int count = bar_.ItemCount();
     if (count == 0) return;
     const int selected = bar_.SelectedIndex();
@@ -99,9 +99,9 @@ void ReminderWatch::ListBox1MouseUp(MouseButton button) {
     }
 }
 
-void ReminderWatch::ListBox1Exit() { bar_.FocusSink(); }
+void ReminderWatch::ReturnFocusFromBar() { bar_.FocusSink(); }
 
-bool ReminderWatch::T1Click(Dialogs& dialogs) {
+bool ReminderWatch::MayOpenSettings(Dialogs& dialogs) {
     if (!secondInstance_) return true;
     dialogs.ShowMessage(kSecondInstanceRefusal, "出错提示", DialogIcon::Error, DialogButtons::Ok);
     return false;

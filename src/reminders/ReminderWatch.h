@@ -7,48 +7,12 @@
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/InstanceLock.h"
+#include "reminders/ReminderBar.h"
 #include "reminders/ReminderList.h"
+#include "reminders/ReminderListOwner.h"
+#include "reminders/ReminderNotifier.h"
 
 namespace heronfarm {
-
-// The notification popup as the watch sees it.
-class ReminderNotifier {
-  public:
-    virtual ~ReminderNotifier() = default;
-    virtual void SetWithSound(bool withSound) = 0;
-    virtual void SetMessageText(const std::string& text) = 0;
-    virtual bool IsShowing() = 0;
-    // Puts the message text into the visible popup's label.
-    virtual void ShowMessageText() = 0;
-    // Shows the hidden popup (placed, kept on top, sound started when wanted).
-    virtual void ShowPopup() = 0;
-};
-
-// The main window's one-line reminder bar with its label and focus sink.
-class ReminderBar {
-  public:
-    virtual ~ReminderBar() = default;
-    virtual void SetItems(const std::vector<std::string>& items) = 0;
-    virtual int ItemCount() = 0;
-    virtual std::string ItemText(int index) = 0;
-    // -1 when nothing is selected.
-    virtual int SelectedIndex() = 0;
-    virtual void SelectIndex(int index) = 0;
-    virtual void SetBarHint(const std::string& hint) = 0;
-    virtual void SetLabelHint(const std::string& hint) = 0;
-    // Moves the keyboard focus to the main window's focus sink (Edit1).
-    virtual void FocusSink() = 0;
-};
-
-// Who holds the reminder table that the settings dialog copies and hands back.
-class ReminderListOwner {
-  public:
-    virtual ~ReminderListOwner() = default;
-    virtual const ReminderList& TimerSets() const = 0;
-    // Replaces the table, refreshes the bar and saves. Throws AppError when saving fails (the
-    // table in memory keeps its new content).
-    virtual void AcceptTimerSets(const ReminderList& table) = 0;
-};
 
 enum class MouseButton { Left, Right, Middle };
 
@@ -77,15 +41,18 @@ class ReminderWatch final : public ReminderListOwner {
     void FillTimerBar();
     void RefreshTimerBar() { FillTimerBar(); }
 
-    // One tick, after the clock text. Fires at most one due reminder. Throws AppError when the
-    // file cannot be saved; the popup is shown before that.
-    void Timer1Timer();
+    // The once-a-second check, after the clock text. Fires at most one due reminder. Throws
+    // AppError when the file cannot be saved; the popup is shown before that.
+    void Tick();
 
-    void ListBox1MouseUp(MouseButton button);
-    void ListBox1Exit();
+    // A click on the bar: the left button shows the next item, the right one the previous,
+    // both wrapping around.
+    void StepBarSelection(MouseButton button);
+    // The bar lost the keyboard focus to another control: the focus goes on to the sink.
+    void ReturnFocusFromBar();
 
     // True when the settings dialog may open; a later instance gets the refusal instead.
-    bool T1Click(Dialogs& dialogs);
+    bool MayOpenSettings(Dialogs& dialogs);
 
     bool SecondInstance() const { return secondInstance_; }
     const std::filesystem::path& TimerSetCfgPath() const { return path_; }

@@ -70,7 +70,7 @@ class Instance {
         Write(replies, watch.SecondInstance() ? "S" : "W");
         char command = 0;
         while (read(commands, &command, 1) == 1 && command == 't') {
-            watch.Timer1Timer();
+            watch.Tick();
             std::string answer = watch.SecondInstance() ? "S" : "W";
             answer += popup.shows > 0 ? "F" : "N";
             Write(replies, answer);

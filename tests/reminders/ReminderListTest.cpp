@@ -102,7 +102,7 @@ TEST(TimerSetFile, MissingFileLeavesTheTableEmpty) {
     EXPECT_EQ(table.Count, 0);
 }
 
-TEST(TimerSetFile, SavesGbkWithCrLfAsTheOriginalDid) {
+TEST(TimerSetFile, SavesGbkLinesWithCrLfAndNoneForAHiddenMessage) {
     TempDir dir;
     const auto path = dir / "TimerSet.cfg";
     const ReminderList table = TableOf({
@@ -161,8 +161,8 @@ TEST(TimerSetFile, WriteFailuresAreReportedAndLeaveTheOldFile) {
 
 TEST(TimerSetTable, DeleteClosesTheGap) {
     ReminderList table = TableOf({{0, At(1, 0, 0), false, true, "a"},
-                                   {0, At(2, 0, 0), false, true, "b"},
-                                   {0, At(3, 0, 0), false, true, "c"}});
+                                  {0, At(2, 0, 0), false, true, "b"},
+                                  {0, At(3, 0, 0), false, true, "c"}});
     DeleteTimerSet(table, 0);
     ASSERT_EQ(table.Count, 2);
     EXPECT_EQ(table.Items[0].Message, "b");
@@ -179,6 +179,92 @@ TEST(TimerSetTable, AppendStopsAtFifty) {
     EXPECT_FALSE(AppendTimerSet(table, {}));
     EXPECT_EQ(table.Count, kMaxTimerSets);
     EXPECT_EQ(table.Items[49].Index, 49);
+}
+
+// Each record as "time sound showText message #index", in table order.
+std::vector<std::string> Rows(const ReminderList& table) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < table.Count; ++i) {
+        const Reminder& r = table.Items[i];
+        rows.push_back(TimeText(r.Time) + (r.Sound ? " 1 " : " 0 ") + (r.ShowText ? "1 " : "0 ") +
+                       r.Message + " #" + std::to_string(r.Index));
+    }
+    return rows;
+}
+
+TEST(TimerSetTable, AddOrModifyDecidesByTheTimeAlone) {
+    ReminderList full;
+    for (int i = 0; i < kMaxTimerSets; ++i)
+        AppendTimerSet(full, {0, At(1, i, 0), false, true, "f"});
+    const ReminderList two =
+        TableOf({{0, At(7, 0, 0), true, true, "a"}, {0, At(8, 5, 0), true, true, "b"}});
+    struct Case {
+        const char* name;
+        ReminderList table;
+        Reminder record;
+        ReminderChange change;
+        std::vector<std::string> rows;  // empty: compare with the table as it was
+    };
+    const Case cases[] = {
+        {"first record",
+         {},
+         {0, At(8, 5, 0), true, true, "x"},
+         ReminderChange::Added,
+         {"8:05:00 1 1 x #0"}},
+        {"new time goes last",
+         two,
+         {0, At(6, 0, 0), false, true, "x"},
+         ReminderChange::Added,
+         {"7:00:00 1 1 a #0", "8:05:00 1 1 b #1", "6:00:00 0 1 x #2"}},
+        {"a second apart is another time",
+         two,
+         {0, At(8, 5, 1), false, true, "x"},
+         ReminderChange::Added,
+         {"7:00:00 1 1 a #0", "8:05:00 1 1 b #1", "8:05:01 0 1 x #2"}},
+        {"same time keeps place and index",
+         two,
+         {9, At(8, 5, 0), false, true, "x"},
+         ReminderChange::Modified,
+         {"7:00:00 1 1 a #0", "8:05:00 0 1 x #1"}},
+        {"without text the message is still kept",
+         two,
+         {0, At(7, 0, 0), true, false, "typed"},
+         ReminderChange::Modified,
+         {"7:00:00 1 0 typed #0", "8:05:00 1 1 b #1"}},
+        {"without text no message is needed",
+         {},
+         {0, At(8, 5, 0), true, false, ""},
+         ReminderChange::Added,
+         {"8:05:00 1 0  #0"}},
+        {"text wanted, no message: new time",
+         two,
+         {0, At(9, 0, 0), true, true, ""},
+         ReminderChange::MessageMissing,
+         {}},
+        {"text wanted, no message: same time",
+         two,
+         {0, At(8, 5, 0), true, true, ""},
+         ReminderChange::MessageMissing,
+         {}},
+        {"full table refuses a new time",
+         full,
+         {0, At(9, 0, 0), true, true, "x"},
+         ReminderChange::TableFull,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReminderList table = c.table;
+        EXPECT_EQ(AddOrModifyReminder(table, c.record), c.change);
+        EXPECT_EQ(Rows(table), c.rows.empty() ? Rows(c.table) : c.rows);
+    }
+
+    // A full table still takes a change to one of its own times.
+    ReminderList table = full;
+    EXPECT_EQ(AddOrModifyReminder(table, {0, At(1, 10, 0), true, false, "g"}),
+              ReminderChange::Modified);
+    EXPECT_EQ(Rows(table)[10], "1:10:00 1 0 g #10");
+    EXPECT_EQ(table.Count, kMaxTimerSets);
 }
 
 TEST(SecondsApart, WholeSecondsWithoutWrap) {
@@ -206,8 +292,8 @@ TEST(SecondsApart, SixtyOneSecondsIsNeverSixtyAtAnyTimeOfDay) {
 
 TEST(SortTimerSets, ByDistanceFromNowInEitherDirection) {
     ReminderList table = TableOf({{0, At(12, 2, 0), false, false, ""},
-                                   {0, At(11, 59, 0), false, false, ""},
-                                   {0, At(13, 0, 0), false, false, ""}});
+                                  {0, At(11, 59, 0), false, false, ""},
+                                  {0, At(13, 0, 0), false, false, ""}});
     SortTimerSets(table, At(12, 0, 0));
     EXPECT_EQ(table.Items[0].Time, At(11, 59, 0));
     EXPECT_EQ(table.Items[1].Time, At(12, 2, 0));

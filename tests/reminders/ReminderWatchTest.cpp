@@ -67,7 +67,7 @@ TEST_F(ReminderWatchTest, DueFromItsTimeUntilJustBeforeSixtyOneSecondsLater) {
         popup = FakePopup{};
         Start(TimeText(c.reminder) + "\t0\t0\tNONE\r\n");
         clock.timeOfDay = c.now;
-        watch->Timer1Timer();
+        watch->Tick();
         EXPECT_EQ(popup.shows, c.fires ? 1 : 0);
         EXPECT_EQ(watch->TimerSets().Count, c.fires ? 0 : 1);
     }
@@ -76,7 +76,7 @@ TEST_F(ReminderWatchTest, DueFromItsTimeUntilJustBeforeSixtyOneSecondsLater) {
 TEST_F(ReminderWatchTest, FiringHandsTheTextToThePopupAndLeavesTheFile) {
     Start("8:05:00\t1\t1\t" + kHarvestGbk + "\r\n9:00:00\t0\t1\tlater\r\n21:30:00\t0\t0\tNONE\r\n");
     clock.timeOfDay = At(8, 5, 30);
-    watch->Timer1Timer();
+    watch->Tick();
 
     EXPECT_TRUE(popup.showing);
     EXPECT_TRUE(popup.withSound);
@@ -97,7 +97,7 @@ TEST_F(ReminderWatchTest, MessageIsTakenAsHeldEvenWithoutText) {
     AppendTimerSet(table, {0, At(8, 0, 0), false, false, "typed but unticked"});
     watch->AcceptTimerSets(table);
     clock.timeOfDay = At(8, 0, 0);
-    watch->Timer1Timer();
+    watch->Tick();
     EXPECT_EQ(popup.label, "【8:00:00】\r\ntyped but unticked");
     EXPECT_FALSE(std::filesystem::exists(path));  // the last record gone: no file
 }
@@ -105,18 +105,18 @@ TEST_F(ReminderWatchTest, MessageIsTakenAsHeldEvenWithoutText) {
 TEST_F(ReminderWatchTest, SameTimeRecordsFireOnConsecutiveTicksAndOnlyRelabel) {
     Start("8:05:00\t1\t1\tfirst\r\n8:05:00\t0\t1\tsecond\r\n8:05:30\t1\t1\tthird\r\n");
     clock.timeOfDay = At(8, 5, 40);
-    watch->Timer1Timer();
+    watch->Tick();
     EXPECT_EQ(popup.label, "【8:05:00】\r\nfirst");
     EXPECT_EQ(watch->TimerSets().Count, 2);  // at most one per tick
 
-    watch->Timer1Timer();
+    watch->Tick();
     EXPECT_EQ(popup.label, "【8:05:00】\r\nsecond");
     EXPECT_EQ(popup.shows, 1);
     EXPECT_EQ(popup.soundsStarted, 1);
     EXPECT_EQ(bar.selected, 1);
 
     popup.showing = false;  // closed by the user
-    watch->Timer1Timer();
+    watch->Tick();
     EXPECT_EQ(popup.label, "【8:05:30】\r\nthird");
     EXPECT_EQ(popup.shows, 2);
     EXPECT_EQ(watch->TimerSets().Count, 0);
@@ -130,9 +130,9 @@ TEST_F(ReminderWatchTest, LaterInstanceFiresNothingUntilTheLockIsFree) {
     EXPECT_TRUE(watch->SecondInstance());
     clock.timeOfDay = At(8, 5, 0);
 
-    watch->Timer1Timer();
+    watch->Tick();
     EXPECT_EQ(popup.shows, 0);
-    EXPECT_FALSE(watch->T1Click(dialogs));
+    EXPECT_FALSE(watch->MayOpenSettings(dialogs));
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, kSecondInstanceRefusal);
     EXPECT_EQ(dialogs.shown[0].caption, "出错提示");
@@ -141,14 +141,14 @@ TEST_F(ReminderWatchTest, LaterInstanceFiresNothingUntilTheLockIsFree) {
 
     lock.heldElsewhere = false;  // the first instance has ended
     const int attempts = lock.attempts;
-    watch->Timer1Timer();
+    watch->Tick();
     EXPECT_EQ(lock.attempts, attempts + 1);
     EXPECT_FALSE(watch->SecondInstance());
     EXPECT_EQ(popup.shows, 1);
-    EXPECT_TRUE(watch->T1Click(dialogs));
+    EXPECT_TRUE(watch->MayOpenSettings(dialogs));
     EXPECT_EQ(dialogs.shown.size(), 1u);
 
-    watch->Timer1Timer();  // a watcher for good: no more retries
+    watch->Tick();  // a watcher for good: no more retries
     EXPECT_EQ(lock.attempts, attempts + 1);
 }
 
@@ -163,7 +163,7 @@ TEST_F(ReminderWatchTest, FailedSaveStillShowsTheReminderThenReports) {
     EXPECT_EQ(watch->TimerSets().Count, 2);  // memory keeps the new table
 
     clock.timeOfDay = At(8, 0, 0);
-    EXPECT_THROW(watch->Timer1Timer(), FileError);
+    EXPECT_THROW(watch->Tick(), FileError);
     EXPECT_TRUE(popup.showing);
     EXPECT_EQ(popup.label, "【8:00:00】\r\na");
     EXPECT_EQ(watch->TimerSets().Count, 1);
@@ -202,10 +202,10 @@ TEST_F(ReminderWatchTest, MouseCyclesThroughTheBar) {
     for (const auto& c : cases) {
         bar.items = c.items;
         bar.selected = c.selected;
-        watch->ListBox1MouseUp(c.button);
+        watch->StepBarSelection(c.button);
         EXPECT_EQ(bar.selected, c.after) << c.items.size() << " items, from " << c.selected;
     }
-    watch->ListBox1Exit();
+    watch->ReturnFocusFromBar();
     EXPECT_EQ(bar.focusSinks, 1);
 }
 
@@ -214,7 +214,7 @@ TEST_F(ReminderWatchTest, FiredReminderWithoutMatchingBarItemChangesNoHint) {
     bar.items = {"something else"};
     bar.selected = 0;
     clock.timeOfDay = At(8, 5, 0);
-    watch->Timer1Timer();
+    watch->Tick();
     EXPECT_EQ(popup.shows, 1);
     EXPECT_EQ(bar.labelHint, "");
     EXPECT_EQ(bar.selected, 0);

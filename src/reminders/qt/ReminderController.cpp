@@ -112,11 +112,11 @@ void ReminderController::FillTimerBar() { watch_->FillTimerBar(); }
 void ReminderController::RefreshTimerBar() { watch_->RefreshTimerBar(); }
 
 void ReminderController::Timer1Timer() {
-    Guarded([this] { watch_->Timer1Timer(); });
+    Guarded([this] { watch_->Tick(); });
 }
 
 void ReminderController::T1Click() {
-    if (!watch_->T1Click(dialogs_) || !form4_) return;
+    if (!watch_->MayOpenSettings(dialogs_) || !form4_) return;
     form4_->show();
     form4_->raise();
     form4_->activateWindow();
@@ -127,20 +127,20 @@ bool ReminderController::eventFilter(QObject* watched, QEvent* event) {
         event->type() == QEvent::MouseButtonRelease) {
         switch (static_cast<QMouseEvent*>(event)->button()) {
             case Qt::LeftButton:
-                watch_->ListBox1MouseUp(MouseButton::Left);
+                watch_->StepBarSelection(MouseButton::Left);
                 break;
             case Qt::RightButton:
-                watch_->ListBox1MouseUp(MouseButton::Right);
+                watch_->StepBarSelection(MouseButton::Right);
                 break;
             default:
-                watch_->ListBox1MouseUp(MouseButton::Middle);
+                watch_->StepBarSelection(MouseButton::Middle);
                 break;
         }
     } else if (listBox1_ && watched == listBox1_ && event->type() == QEvent::FocusOut) {
         // Only a move to another control of the window, not the window losing the focus.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            watch_->ListBox1Exit();
+            watch_->ReturnFocusFromBar();
         }
     }
     return QObject::eventFilter(watched, event);
