@@ -143,11 +143,11 @@ TEST_F(ReminderControllerTest, SaveFailureIsShownAfterThePopup) {
     std::ofstream(dir / "blocker") << "x";
     path = dir / "blocker" / "TimerSet.cfg";
     Start("");
-    ReminderList table;
-    AppendTimerSet(table, {0, At(8, 0, 0), false, true, "a"});
     form4.show();
-    form4.TimerSets = table;
-    form4.BitBtn3Click();
+    form4.findChild<QLineEdit*>("LabeledEdit1")->setText("8");
+    form4.findChild<QPlainTextEdit*>("Memo1")->setPlainText("a");
+    form4.addOrModifyReminder();
+    form4.acceptReminders();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_NE(dialogs.shown[0].text.find("TimerSet.cfg"), std::string::npos);
     EXPECT_EQ(BarItems(), QStringList{"a (8:00:00)"});
@@ -171,13 +171,13 @@ TEST_F(ReminderControllerTest, SettingsOpenOnlyInTheFirstInstance) {
     controller->Timer1Timer();
     controller->T1Click();
     ASSERT_TRUE(form4.isVisible());
-    EXPECT_EQ(form4.ListBox1->count(), 1);
+    EXPECT_EQ(form4.findChild<QListWidget*>("ListBox1")->count(), 1);
 
     // OK hands the edited table back: the bar is refilled and the file written.
-    form4.LabeledEdit1->setText("9");
-    form4.Memo1->setPlainText("B");
-    form4.BitBtn1Click();
-    form4.BitBtn3Click();
+    form4.findChild<QLineEdit*>("LabeledEdit1")->setText("9");
+    form4.findChild<QPlainTextEdit*>("Memo1")->setPlainText("B");
+    form4.addOrModifyReminder();
+    form4.acceptReminders();
     EXPECT_FALSE(form4.isVisible());
     EXPECT_EQ(BarItems().size(), 2);
     EXPECT_EQ(ReadWholeFile(path).value(), "8:05:00\t1\t1\tA\r\n9:00:00\t1\t1\tB\r\n");
@@ -187,8 +187,8 @@ TEST_F(ReminderControllerTest, OkWithAnEmptyTableDeletesTheFile) {
     Start("8:05:00\t1\t1\tA\r\n");
     controller->T1Click();
     dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Ok};
-    form4.BitBtn5Click();
-    form4.BitBtn3Click();
+    form4.clearAllReminders();
+    form4.acceptReminders();
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(BarItems(), QStringList{"(无)"});
 }

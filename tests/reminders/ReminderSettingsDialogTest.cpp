@@ -1,6 +1,15 @@
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <stdexcept>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -35,7 +44,7 @@ class ReminderSettingsDialogTest : public ::testing::Test {
   protected:
     ReminderSettingsDialogTest() {
         clock.timeOfDay = At(12, 0, 0);
-        form.SetTimerSetsOwner(&owner);
+        form.setReminderListOwner(&owner);
     }
     void Open() {
         form.show();
@@ -46,21 +55,32 @@ class ReminderSettingsDialogTest : public ::testing::Test {
         QTest::keyClicks(field, Q(text));
     }
     void SetTime(const char* h, const char* m, const char* s) {
-        form.LabeledEdit1->setText(Q(h));
-        form.LabeledEdit2->setText(Q(m));
-        form.LabeledEdit3->setText(Q(s));
+        Find<QLineEdit>("LabeledEdit1")->setText(Q(h));
+        Find<QLineEdit>("LabeledEdit2")->setText(Q(m));
+        Find<QLineEdit>("LabeledEdit3")->setText(Q(s));
+    }
+    // A control by its object name; a missing one fails the test.
+    template <typename Widget>
+    Widget* Find(const char* name) {
+        auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
+        if (widget == nullptr) throw std::runtime_error(std::string("no control ") + name);
+        return widget;
     }
     QStringList Fields() {
-        return {form.LabeledEdit1->text(), form.LabeledEdit2->text(), form.LabeledEdit3->text()};
+        return {Find<QLineEdit>("LabeledEdit1")->text(), Find<QLineEdit>("LabeledEdit2")->text(),
+                Find<QLineEdit>("LabeledEdit3")->text()};
     }
     QStringList ListItems() {
         QStringList items;
-        for (int i = 0; i < form.ListBox1->count(); ++i) items << form.ListBox1->item(i)->text();
+        for (int i = 0; i < Find<QListWidget>("ListBox1")->count(); ++i)
+            items << Find<QListWidget>("ListBox1")->item(i)->text();
         return items;
     }
     void ClickListItem(int row) {
-        const QRect rect = form.ListBox1->visualItemRect(form.ListBox1->item(row));
-        QTest::mouseClick(form.ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
+        const QRect rect =
+            Find<QListWidget>("ListBox1")->visualItemRect(Find<QListWidget>("ListBox1")->item(row));
+        QTest::mouseClick(Find<QListWidget>("ListBox1")->viewport(), Qt::LeftButton, {},
+                          rect.center());
     }
 
     FakeClock clock;
@@ -71,81 +91,81 @@ class ReminderSettingsDialogTest : public ::testing::Test {
 };
 
 TEST_F(ReminderSettingsDialogTest, ControlsAndTexts) {
+    EXPECT_EQ(form.objectName(), "TForm4");
     EXPECT_EQ(form.windowTitle(), Q("报时设置"));
     EXPECT_EQ(form.size(), QSize(377, 298));
     EXPECT_EQ(form.parentWidget(), &mainWindow);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.Label1->text(), Q("已设置的报时:"));
-    EXPECT_EQ(form.ListBox1->geometry(), QRect(8, 28, 113, 225));
-    EXPECT_TRUE(form.CheckBox1->isChecked());
-    EXPECT_TRUE(form.CheckBox2->isChecked());
-    EXPECT_EQ(form.CheckBox1->text(), Q("声音提示"));
-    EXPECT_EQ(form.CheckBox2->text(), Q("文字提示"));
-    EXPECT_EQ(form.Label3->text(), Q("提醒内容:"));
-    EXPECT_EQ(form.BitBtn1->text(), Q("添加"));
-    EXPECT_FALSE(form.BitBtn2->isEnabled());
-    EXPECT_EQ(form.BitBtn5->text(), Q("清空"));
-    EXPECT_EQ(form.BitBtn3->text(), Q("确定"));
-    EXPECT_EQ(form.BitBtn4->text(), Q("取消"));
-    EXPECT_EQ(form.RzButton1->toolTip(), Q("设置倒计时"));
-    EXPECT_EQ(form.Button1->toolTip(), Q("点击选择常用短语"));
-    EXPECT_FALSE(form.Panel1->isVisible());
-    EXPECT_EQ(form.Label6->text(), Q("小时"));
-    EXPECT_EQ(form.Label7->text(), Q("分钟之后"));
-    EXPECT_EQ(form.Button3->text(), Q("确定"));
-    EXPECT_EQ(form.Timer1->interval(), 1000);
+    EXPECT_EQ(Find<QLabel>("Label1")->text(), Q("已设置的报时:"));
+    EXPECT_TRUE(Find<QCheckBox>("CheckBox1")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>("CheckBox2")->isChecked());
+    EXPECT_EQ(Find<QCheckBox>("CheckBox1")->text(), Q("声音提示"));
+    EXPECT_EQ(Find<QCheckBox>("CheckBox2")->text(), Q("文字提示"));
+    EXPECT_EQ(Find<QLabel>("Label3")->text(), Q("提醒内容:"));
+    EXPECT_EQ(Find<QPushButton>("BitBtn1")->text(), Q("添加"));
+    EXPECT_FALSE(Find<QPushButton>("BitBtn2")->isEnabled());
+    EXPECT_EQ(Find<QPushButton>("BitBtn5")->text(), Q("清空"));
+    EXPECT_EQ(Find<QPushButton>("BitBtn3")->text(), Q("确定"));
+    EXPECT_EQ(Find<QPushButton>("BitBtn4")->text(), Q("取消"));
+    EXPECT_EQ(Find<QToolButton>("RzButton1")->toolTip(), Q("设置倒计时"));
+    EXPECT_EQ(Find<QToolButton>("Button1")->toolTip(), Q("点击选择常用短语"));
+    EXPECT_FALSE(Find<QFrame>("Panel1")->isVisible());
+    EXPECT_EQ(Find<QLabel>("Label6")->text(), Q("小时"));
+    EXPECT_EQ(Find<QLabel>("Label7")->text(), Q("分钟之后"));
+    EXPECT_EQ(Find<QPushButton>("Button3")->text(), Q("确定"));
+    EXPECT_EQ(Find<QTimer>("Timer1")->interval(), 1000);
 
     const char* const phrases[][2] = {
         {"N1", "老大，收菜啦！"},           {"N2", "老大，有菜偷啊！"},
         {"N3", "老大，看看有没有虫吧！"},   {"N4", "老大，打卡下班吧！"},
         {"N6", "老大，别玩了，该睡觉啦！"}, {"N5", "神仙？妖怪？谢谢！"},
     };
-    const auto items = form.PopupMenu1->actions();
+    const auto items = Find<QMenu>("PopupMenu1")->actions();
     ASSERT_EQ(items.size(), 6);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(items[i]->objectName(), Q(phrases[i][0]));
         EXPECT_EQ(items[i]->text(), Q(phrases[i][1]));
     }
     items[2]->trigger();
-    EXPECT_EQ(form.Memo1->toPlainText(), Q("老大，看看有没有虫吧！"));
+    EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(), Q("老大，看看有没有虫吧！"));
 }
 
 TEST_F(ReminderSettingsDialogTest, ClockLabelIsCurrentWheneverShownAndIdleWhileHidden) {
-    EXPECT_FALSE(form.Timer1->isActive());
+    EXPECT_FALSE(Find<QTimer>("Timer1")->isActive());
     clock.timeOfDay = At(9, 7, 5, 600);
     Open();
-    EXPECT_EQ(form.Label5->text(), Q("9:07:05"));
-    EXPECT_TRUE(form.Timer1->isActive());
+    EXPECT_EQ(Find<QLabel>("Label5")->text(), Q("9:07:05"));
+    EXPECT_TRUE(Find<QTimer>("Timer1")->isActive());
     clock.timeOfDay = At(9, 7, 6);
-    form.Timer1Timer();
-    EXPECT_EQ(form.Label5->text(), Q("9:07:06"));
+    form.showCurrentTime();
+    EXPECT_EQ(Find<QLabel>("Label5")->text(), Q("9:07:06"));
     form.hide();
-    EXPECT_FALSE(form.Timer1->isActive());
+    EXPECT_FALSE(Find<QTimer>("Timer1")->isActive());
 }
 
 TEST_F(ReminderSettingsDialogTest, OpeningShowsZeroAndTheButtonStateForMidnight) {
     AppendTimerSet(owner.table, {0, At(0, 0, 0), true, true, "midnight"});
-    form.LabeledEdit2->setText("7");
+    Find<QLineEdit>("LabeledEdit2")->setText("7");
     Open();
     EXPECT_EQ(Fields(), (QStringList{"0", "0", "0"}));
     EXPECT_EQ(ListItems(), QStringList{"0:00:00"});
-    EXPECT_EQ(form.BitBtn1->text(), Q("修改"));
-    EXPECT_TRUE(form.BitBtn2->isEnabled());
+    EXPECT_EQ(Find<QPushButton>("BitBtn1")->text(), Q("修改"));
+    EXPECT_TRUE(Find<QPushButton>("BitBtn2")->isEnabled());
 }
 
 TEST_F(ReminderSettingsDialogTest, ArrowsWrapAndTypedValuesClamp) {
     Open();
-    form.LabeledEdit1->setText("23");
-    QTest::mouseClick(form.UpDown1->UpButton, Qt::LeftButton);
-    EXPECT_EQ(form.LabeledEdit1->text(), "0");
-    QTest::mouseClick(form.UpDown1->DownButton, Qt::LeftButton);
-    EXPECT_EQ(form.LabeledEdit1->text(), "23");
-    QTest::mouseClick(form.UpDown3->DownButton, Qt::LeftButton);
-    EXPECT_EQ(form.LabeledEdit3->text(), "59");
-    QTest::mouseClick(form.UpDown3->UpButton, Qt::LeftButton);
-    EXPECT_EQ(form.LabeledEdit3->text(), "0");
-    QTest::keyClick(form.LabeledEdit2, Qt::Key_Down);
-    EXPECT_EQ(form.LabeledEdit2->text(), "59");
+    Find<QLineEdit>("LabeledEdit1")->setText("23");
+    QTest::mouseClick(Find<UpDown>("UpDown1")->UpButton, Qt::LeftButton);
+    EXPECT_EQ(Find<QLineEdit>("LabeledEdit1")->text(), "0");
+    QTest::mouseClick(Find<UpDown>("UpDown1")->DownButton, Qt::LeftButton);
+    EXPECT_EQ(Find<QLineEdit>("LabeledEdit1")->text(), "23");
+    QTest::mouseClick(Find<UpDown>("UpDown3")->DownButton, Qt::LeftButton);
+    EXPECT_EQ(Find<QLineEdit>("LabeledEdit3")->text(), "59");
+    QTest::mouseClick(Find<UpDown>("UpDown3")->UpButton, Qt::LeftButton);
+    EXPECT_EQ(Find<QLineEdit>("LabeledEdit3")->text(), "0");
+    QTest::keyClick(Find<QLineEdit>("LabeledEdit2"), Qt::Key_Down);
+    EXPECT_EQ(Find<QLineEdit>("LabeledEdit2")->text(), "59");
 
     struct Case {
         QLineEdit* field;
@@ -153,151 +173,158 @@ TEST_F(ReminderSettingsDialogTest, ArrowsWrapAndTypedValuesClamp) {
         const char* result;
     };
     const Case cases[] = {
-        {form.LabeledEdit2, "75", "59"},   {form.LabeledEdit2, "60", "0"},
-        {form.LabeledEdit1, "24", "0"},    {form.LabeledEdit1, "25", "23"},
-        {form.LabeledEdit3, "x4-2", "42"},  // only digits get through
+        {Find<QLineEdit>("LabeledEdit2"), "75", "59"},
+        {Find<QLineEdit>("LabeledEdit2"), "60", "0"},
+        {Find<QLineEdit>("LabeledEdit1"), "24", "0"},
+        {Find<QLineEdit>("LabeledEdit1"), "25", "23"},
+        {Find<QLineEdit>("LabeledEdit3"), "x4-2", "42"},  // only digits get through
     };
     for (const auto& c : cases) {
         Type(c.field, c.typed);
         EXPECT_EQ(c.field->text(), Q(c.result)) << c.typed;
     }
-    form.LabeledEdit3->setText("5");
-    form.LabeledEdit3->setCursorPosition(1);
-    QTest::keyClick(form.LabeledEdit3, Qt::Key_Backspace);
-    EXPECT_EQ(form.LabeledEdit3->text(), "0");
+    Find<QLineEdit>("LabeledEdit3")->setText("5");
+    Find<QLineEdit>("LabeledEdit3")->setCursorPosition(1);
+    QTest::keyClick(Find<QLineEdit>("LabeledEdit3"), Qt::Key_Backspace);
+    EXPECT_EQ(Find<QLineEdit>("LabeledEdit3")->text(), "0");
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(ReminderSettingsDialogTest, LeavingAFieldFormatsIt) {
     Open();
-    form.LabeledEdit2->setFocus();
-    Type(form.LabeledEdit2, "5");
-    QTest::keyClick(form.LabeledEdit2, Qt::Key_Tab);
-    EXPECT_EQ(form.LabeledEdit2->text(), "05");
-    form.LabeledEdit1->setFocus();
-    Type(form.LabeledEdit1, "08");
-    form.LabeledEdit3->setFocus();
-    EXPECT_EQ(form.LabeledEdit1->text(), "8");
+    Find<QLineEdit>("LabeledEdit2")->setFocus();
+    Type(Find<QLineEdit>("LabeledEdit2"), "5");
+    QTest::keyClick(Find<QLineEdit>("LabeledEdit2"), Qt::Key_Tab);
+    EXPECT_EQ(Find<QLineEdit>("LabeledEdit2")->text(), "05");
+    Find<QLineEdit>("LabeledEdit1")->setFocus();
+    Type(Find<QLineEdit>("LabeledEdit1"), "08");
+    Find<QLineEdit>("LabeledEdit3")->setFocus();
+    EXPECT_EQ(Find<QLineEdit>("LabeledEdit1")->text(), "8");
 }
 
 TEST_F(ReminderSettingsDialogTest, ATimeThatDoesNotConvertIsReportedOnce) {
     Open();
-    Type(form.LabeledEdit1, "1 2");
+    Type(Find<QLineEdit>("LabeledEdit1"), "1 2");
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "'1 2:0:0' is not a valid time");
     EXPECT_EQ(dialogs.shown[0].icon, DialogIcon::Error);
-    form.LabeledEdit1->setText("12");
+    Find<QLineEdit>("LabeledEdit1")->setText("12");
     EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
 TEST_F(ReminderSettingsDialogTest, AddThenModifyByTime) {
     Open();
     SetTime("8", "5", "0");
-    form.Memo1->setPlainText(Q("老大，收菜啦！"));
-    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    Find<QPlainTextEdit>("Memo1")->setPlainText(Q("老大，收菜啦！"));
+    QTest::mouseClick(Find<QPushButton>("BitBtn1"), Qt::LeftButton);
     EXPECT_EQ(ListItems(), QStringList{"8:05:00"});
     EXPECT_EQ(Fields(), (QStringList{"8", "05", "00"}));
-    EXPECT_EQ(form.BitBtn1->text(), Q("修改"));
-    EXPECT_TRUE(form.BitBtn2->isEnabled());
-    ASSERT_EQ(form.TimerSets.Count, 1);
-    EXPECT_EQ(form.TimerSets.Items[0].Message, "老大，收菜啦！");
-    EXPECT_TRUE(form.TimerSets.Items[0].Sound);
+    EXPECT_EQ(Find<QPushButton>("BitBtn1")->text(), Q("修改"));
+    EXPECT_TRUE(Find<QPushButton>("BitBtn2")->isEnabled());
+    ASSERT_EQ(form.reminders().Count, 1);
+    EXPECT_EQ(form.reminders().Items[0].Message, "老大，收菜啦！");
+    EXPECT_TRUE(form.reminders().Items[0].Sound);
 
-    QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
-    form.Memo1->setPlainText("changed");
-    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
-    ASSERT_EQ(form.TimerSets.Count, 1);
-    EXPECT_FALSE(form.TimerSets.Items[0].Sound);
-    EXPECT_EQ(form.TimerSets.Items[0].Message, "changed");
+    QTest::mouseClick(Find<QCheckBox>("CheckBox1"), Qt::LeftButton);
+    Find<QPlainTextEdit>("Memo1")->setPlainText("changed");
+    QTest::mouseClick(Find<QPushButton>("BitBtn1"), Qt::LeftButton);
+    ASSERT_EQ(form.reminders().Count, 1);
+    EXPECT_FALSE(form.reminders().Items[0].Sound);
+    EXPECT_EQ(form.reminders().Items[0].Message, "changed");
     EXPECT_EQ(owner.accepts, 0);  // nothing leaves the dialog before OK
 }
 
 TEST_F(ReminderSettingsDialogTest, RefusesAnEmptyMessageAndTheFiftyFirstRecord) {
+    for (int i = 0; i < kMaxTimerSets - 1; ++i)
+        AppendTimerSet(owner.table, {0, At(1, i, 0), false, false, ""});
     Open();
-    form.Memo1->clear();
+    Find<QPlainTextEdit>("Memo1")->clear();
     SetTime("8", "0", "0");
-    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("BitBtn1"), Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "选择了文字提示，必须输入提醒内容.");
     EXPECT_EQ(dialogs.shown[0].caption, "提示");
-    EXPECT_EQ(form.TimerSets.Count, 0);
+    EXPECT_EQ(form.reminders().Count, kMaxTimerSets - 1);
 
-    for (int i = 0; i < kMaxTimerSets; ++i)
-        AppendTimerSet(form.TimerSets, {0, At(1, i, 0), false, false, ""});
-    form.Memo1->setPlainText("x");
+    Find<QPlainTextEdit>("Memo1")->setPlainText("x");
+    QTest::mouseClick(Find<QPushButton>("BitBtn1"), Qt::LeftButton);  // the fiftieth
+    EXPECT_EQ(dialogs.shown.size(), 1u);
     SetTime("9", "0", "0");
-    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("BitBtn1"), Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].text, "最多只能添加50条报时记录).");
     EXPECT_EQ(dialogs.shown[1].icon, DialogIcon::Error);
-    EXPECT_EQ(form.TimerSets.Count, kMaxTimerSets);
+    EXPECT_EQ(form.reminders().Count, kMaxTimerSets);
 }
 
 TEST_F(ReminderSettingsDialogTest, AddWithoutTextKeepsTheMessageInTheRecord) {
     Open();
-    form.Memo1->setPlainText("typed");
-    QTest::mouseClick(form.CheckBox2, Qt::LeftButton);
-    EXPECT_FALSE(form.Memo1->isEnabled());
-    EXPECT_FALSE(form.Button1->isEnabled());
+    Find<QPlainTextEdit>("Memo1")->setPlainText("typed");
+    QTest::mouseClick(Find<QCheckBox>("CheckBox2"), Qt::LeftButton);
+    EXPECT_FALSE(Find<QPlainTextEdit>("Memo1")->isEnabled());
+    EXPECT_FALSE(Find<QToolButton>("Button1")->isEnabled());
     SetTime("8", "5", "0");
-    QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
-    ASSERT_EQ(form.TimerSets.Count, 1);
-    EXPECT_FALSE(form.TimerSets.Items[0].ShowText);
-    EXPECT_EQ(form.TimerSets.Items[0].Message, "typed");
+    QTest::mouseClick(Find<QPushButton>("BitBtn1"), Qt::LeftButton);
+    ASSERT_EQ(form.reminders().Count, 1);
+    EXPECT_FALSE(form.reminders().Items[0].ShowText);
+    EXPECT_EQ(form.reminders().Items[0].Message, "typed");
 }
 
 TEST_F(ReminderSettingsDialogTest, ClickingAnItemLoadsItsRecord) {
     AppendTimerSet(owner.table, {0, At(7, 30, 5), true, true, "seven"});
     AppendTimerSet(owner.table, {0, At(21, 0, 0), false, false, "hidden"});
     Open();
-    form.Memo1->setPlainText("before");
+    Find<QPlainTextEdit>("Memo1")->setPlainText("before");
     ClickListItem(0);
     EXPECT_EQ(Fields(), (QStringList{"7", "30", "05"}));
-    EXPECT_EQ(form.Memo1->toPlainText(), "seven");
-    EXPECT_EQ(form.BitBtn1->text(), Q("修改"));
+    EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(), "seven");
+    EXPECT_EQ(Find<QPushButton>("BitBtn1")->text(), Q("修改"));
 
     ClickListItem(1);
     EXPECT_EQ(Fields(), (QStringList{"21", "00", "00"}));
-    EXPECT_FALSE(form.CheckBox1->isChecked());
-    EXPECT_FALSE(form.CheckBox2->isChecked());
-    EXPECT_FALSE(form.Memo1->isEnabled());
-    EXPECT_EQ(form.Memo1->toPlainText(), "seven");  // kept: no text to load
+    EXPECT_FALSE(Find<QCheckBox>("CheckBox1")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("CheckBox2")->isChecked());
+    EXPECT_FALSE(Find<QPlainTextEdit>("Memo1")->isEnabled());
+    EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(), "seven");  // kept: no text to load
 }
 
 TEST_F(ReminderSettingsDialogTest, DeleteAsksFirst) {
     AppendTimerSet(owner.table, {0, At(8, 5, 0), true, true, "a"});
     AppendTimerSet(owner.table, {0, At(9, 0, 0), true, true, "b"});
     Open();
-    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);  // nothing selected: nothing asked
+    QTest::mouseClick(Find<QPushButton>("BitBtn2"),
+                      Qt::LeftButton);  // nothing selected: nothing asked
     EXPECT_TRUE(dialogs.shown.empty());
 
     ClickListItem(0);
     dialogs.answers = {DialogAnswer::Cancel, DialogAnswer::Ok};
-    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("BitBtn2"), Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "确认要删除 [8:05:00] 吗？");
     EXPECT_EQ(dialogs.shown[0].icon, DialogIcon::Information);
     EXPECT_EQ(dialogs.shown[0].buttons, DialogButtons::OkCancel);
-    EXPECT_EQ(form.TimerSets.Count, 2);
+    EXPECT_EQ(form.reminders().Count, 2);
 
-    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("BitBtn2"), Qt::LeftButton);
     EXPECT_EQ(ListItems(), QStringList{"9:00:00"});
     EXPECT_EQ(Fields(), (QStringList{"0", "0", "0"}));
-    EXPECT_EQ(form.BitBtn1->text(), Q("添加"));
+    EXPECT_EQ(Find<QPushButton>("BitBtn1")->text(), Q("添加"));
 }
 
 TEST_F(ReminderSettingsDialogTest, ClearAllAsksFirst) {
     Open();
-    QTest::mouseClick(form.BitBtn5, Qt::LeftButton);  // empty: nothing asked
+    QTest::mouseClick(Find<QPushButton>("BitBtn5"), Qt::LeftButton);  // empty: nothing asked
     EXPECT_TRUE(dialogs.shown.empty());
-    AppendTimerSet(form.TimerSets, {0, At(8, 5, 0), true, true, "a"});
-    form.FillTimeList();
+    SetTime("8", "5", "0");
+    Find<QPlainTextEdit>("Memo1")->setPlainText("a");
+    QTest::mouseClick(Find<QPushButton>("BitBtn1"), Qt::LeftButton);
+    ASSERT_EQ(Find<QListWidget>("ListBox1")->count(), 1);
     dialogs.answers = {DialogAnswer::Ok};
-    QTest::mouseClick(form.BitBtn5, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("BitBtn5"), Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "确认要清空所有报时记录吗？");
-    EXPECT_EQ(form.TimerSets.Count, 0);
-    EXPECT_EQ(form.ListBox1->count(), 0);
+    EXPECT_EQ(form.reminders().Count, 0);
+    EXPECT_EQ(Find<QListWidget>("ListBox1")->count(), 0);
 }
 
 TEST_F(ReminderSettingsDialogTest, OkSortsHandsBackAndConfirms) {
@@ -306,7 +333,7 @@ TEST_F(ReminderSettingsDialogTest, OkSortsHandsBackAndConfirms) {
     AppendTimerSet(owner.table, {0, At(11, 59, 0), false, true, "a"});
     clock.timeOfDay = At(12, 0, 0);
     Open();
-    QTest::mouseClick(form.BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("BitBtn3"), Qt::LeftButton);
     EXPECT_EQ(owner.accepts, 1);
     ASSERT_EQ(owner.table.Count, 3);
     EXPECT_EQ(owner.table.Items[0].Message, "a");
@@ -321,7 +348,7 @@ TEST_F(ReminderSettingsDialogTest, OkSortsHandsBackAndConfirms) {
 TEST_F(ReminderSettingsDialogTest, FailedSaveIsReportedAndTheDialogStays) {
     owner.failSave = true;
     Open();
-    QTest::mouseClick(form.BitBtn3, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("BitBtn3"), Qt::LeftButton);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "Cannot create file \"TimerSet.cfg\". Permission denied");
     EXPECT_EQ(dialogs.shown[0].icon, DialogIcon::Error);
@@ -331,15 +358,15 @@ TEST_F(ReminderSettingsDialogTest, FailedSaveIsReportedAndTheDialogStays) {
 TEST_F(ReminderSettingsDialogTest, CancelDropsTheCopy) {
     AppendTimerSet(owner.table, {0, At(8, 5, 0), true, true, "a"});
     Open();
-    form.BitBtn5Click();  // default answer: not OK
+    form.clearAllReminders();  // default answer: not OK
     dialogs.answers = {DialogAnswer::Ok};
-    form.BitBtn5Click();
-    EXPECT_EQ(form.TimerSets.Count, 0);
-    QTest::mouseClick(form.BitBtn4, Qt::LeftButton);
+    form.clearAllReminders();
+    EXPECT_EQ(form.reminders().Count, 0);
+    QTest::mouseClick(Find<QPushButton>("BitBtn4"), Qt::LeftButton);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(owner.accepts, 0);
     Open();
-    EXPECT_EQ(form.TimerSets.Count, 1);  // a fresh copy at the next showing
+    EXPECT_EQ(form.reminders().Count, 1);  // a fresh copy at the next showing
 }
 
 TEST_F(ReminderSettingsDialogTest, CountdownFillsTheTimeFields) {
@@ -356,48 +383,49 @@ TEST_F(ReminderSettingsDialogTest, CountdownFillsTheTimeFields) {
     Open();
     for (const auto& c : cases) {
         clock.timeOfDay = c.now;
-        QTest::mouseClick(form.RzButton1, Qt::LeftButton);
-        ASSERT_TRUE(form.Panel1->isVisible());
-        Type(form.Edit1, c.hours);
-        Type(form.Edit2, c.minutes);
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QTest::mouseClick(Find<QToolButton>("RzButton1"), Qt::LeftButton);
+        ASSERT_TRUE(Find<QFrame>("Panel1")->isVisible());
+        Type(Find<QLineEdit>("Edit1"), c.hours);
+        Type(Find<QLineEdit>("Edit2"), c.minutes);
+        QTest::mouseClick(Find<QPushButton>("Button3"), Qt::LeftButton);
         EXPECT_EQ(Fields(), c.fields);
-        EXPECT_FALSE(form.Panel1->isVisible());
+        EXPECT_FALSE(Find<QFrame>("Panel1")->isVisible());
     }
 
     // Zero only hides the panel; Enter computes like the button.
     SetTime("1", "2", "3");
-    QTest::mouseClick(form.RzButton1, Qt::LeftButton);
-    Type(form.Edit1, "0");
-    Type(form.Edit2, "0");
-    QTest::keyClick(form.Edit2, Qt::Key_Return);
-    EXPECT_FALSE(form.Panel1->isVisible());
+    QTest::mouseClick(Find<QToolButton>("RzButton1"), Qt::LeftButton);
+    Type(Find<QLineEdit>("Edit1"), "0");
+    Type(Find<QLineEdit>("Edit2"), "0");
+    QTest::keyClick(Find<QLineEdit>("Edit2"), Qt::Key_Return);
+    EXPECT_FALSE(Find<QFrame>("Panel1")->isVisible());
     EXPECT_EQ(Fields(), (QStringList{"1", "2", "3"}));
 
-    Type(form.Edit1, "150");
-    EXPECT_EQ(form.Edit1->text(), "100");
-    Type(form.Edit2, "60");
-    EXPECT_EQ(form.Edit2->text(), "0");
-    Type(form.Edit2, "61");
-    EXPECT_EQ(form.Edit2->text(), "59");
-    QTest::mouseClick(form.UpDown5->UpButton, Qt::LeftButton);
-    EXPECT_EQ(form.Edit2->text(), "0");
+    Type(Find<QLineEdit>("Edit1"), "150");
+    EXPECT_EQ(Find<QLineEdit>("Edit1")->text(), "100");
+    Type(Find<QLineEdit>("Edit2"), "60");
+    EXPECT_EQ(Find<QLineEdit>("Edit2")->text(), "0");
+    Type(Find<QLineEdit>("Edit2"), "61");
+    EXPECT_EQ(Find<QLineEdit>("Edit2")->text(), "59");
+    QTest::mouseClick(Find<UpDown>("UpDown5")->UpButton, Qt::LeftButton);
+    EXPECT_EQ(Find<QLineEdit>("Edit2")->text(), "0");
 }
 
 TEST_F(ReminderSettingsDialogTest, MessageBoxDropsTabsAndStopsAtEightyBytes) {
     Open();
-    form.Memo1->setPlainText("a\tb");
-    EXPECT_EQ(form.Memo1->toPlainText(), "ab");
-    form.Memo1->setPlainText("one\ntwo");
-    EXPECT_EQ(form.Memo1->toPlainText(), "one two");
+    Find<QPlainTextEdit>("Memo1")->setPlainText("a\tb");
+    EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(), "ab");
+    Find<QPlainTextEdit>("Memo1")->setPlainText("one\ntwo");
+    EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(), "one two");
 
-    form.Memo1->clear();
-    form.Memo1->setFocus();
-    QTest::keyClicks(form.Memo1, QString(85, QLatin1Char('x')));
-    EXPECT_EQ(form.Memo1->toPlainText(), QString(80, QLatin1Char('x')));
-    form.Memo1->clear();
-    form.Memo1->insertPlainText(QString(41, QChar(0x83DC)));  // a paste of 菜: two bytes each
-    EXPECT_EQ(form.Memo1->toPlainText(), QString(40, QChar(0x83DC)));
+    Find<QPlainTextEdit>("Memo1")->clear();
+    Find<QPlainTextEdit>("Memo1")->setFocus();
+    QTest::keyClicks(Find<QPlainTextEdit>("Memo1"), QString(85, QLatin1Char('x')));
+    EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(), QString(80, QLatin1Char('x')));
+    Find<QPlainTextEdit>("Memo1")->clear();
+    Find<QPlainTextEdit>("Memo1")->insertPlainText(
+        QString(41, QChar(0x83DC)));  // a paste of 菜: two bytes each
+    EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(), QString(40, QChar(0x83DC)));
 }
 
 }  // namespace

@@ -85,13 +85,13 @@ ReminderController::ReminderController(Clock& clock, Dialogs& dialogs, InstanceL
         listBox1->installEventFilter(this);
         listBox1->viewport()->installEventFilter(this);
     }
-    if (form4 != nullptr) form4->SetTimerSetsOwner(watch_.get());
+    if (form4 != nullptr) form4->setReminderListOwner(watch_.get());
     if (form5 != nullptr && restoreMainWindow)
         form5->SetRestoreMainWindow(std::move(restoreMainWindow));
 }
 
 ReminderController::~ReminderController() {
-    if (form4_) form4_->SetTimerSetsOwner(nullptr);
+    if (form4_) form4_->setReminderListOwner(nullptr);
 }
 
 template <typename Handler>

@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <vector>
 
+#include "common/CommandErrors.h"
 #include "common/Errors.h"
 #include "common/SplitLine.h"
 #include "popup/qt/PopupPictures.h"
@@ -33,8 +34,9 @@ QLineEdit* MakeEdit(const char* name, QWidget* parent, int x, int y) {
     return edit;
 }
 
-QLabel* MakeLabel(const QString& text, QWidget* parent, int x, int y) {
+QLabel* MakeLabel(const char* name, const QString& text, QWidget* parent, int x, int y) {
     auto* label = new QLabel(text, parent);
+    if (name != nullptr) label->setObjectName(name);
     label->move(x, y);
     label->adjustSize();
     return label;
@@ -48,176 +50,183 @@ QPushButton* MakeButton(const char* name, const QString& text, QWidget* parent, 
     return button;
 }
 
-}  // namespace
-
-template <typename Handler>
-void ReminderSettingsDialog::Guarded(Handler handler) {
-    try {
-        handler();
-    } catch (const AppError& error) {
-        dialogs_.ShowMessage(error.what(), "LumoFarm", DialogIcon::Error, DialogButtons::Ok);
-    }
+UpDown* MakeArrows(const char* name, QLineEdit* buddy, int minimum, int maximum, QWidget* parent) {
+    auto* arrows = new UpDown(buddy, minimum, maximum, 0, parent);
+    arrows->setObjectName(name);
+    arrows->PlaceBesideBuddy();
+    return arrows;
 }
+
+}  // namespace
 
 ReminderSettingsDialog::ReminderSettingsDialog(Clock& clock, Dialogs& dialogs, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       clock_(clock),
       dialogs_(dialogs) {
+    setObjectName("TForm4");
     setWindowTitle(QStringLiteral("报时设置"));
     setFixedSize(377, 298);
     setFont(SongFont());
     setModal(false);
 
-    Label1 = MakeLabel(QStringLiteral("已设置的报时:"), this, 8, 8);
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName("ListBox1");
-    ListBox1->setGeometry(8, 28, 113, 225);
-    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    listCaption_ = MakeLabel("Label1", QStringLiteral("已设置的报时:"), this, 8, 8);
+    timeList_ = new QListWidget(this);
+    timeList_->setObjectName("ListBox1");
+    timeList_->setGeometry(8, 28, 113, 225);
+    timeList_->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    GroupBox1 = new QGroupBox(this);
-    GroupBox1->setGeometry(128, 24, 241, 229);
-    Label4 = MakeLabel(QStringLiteral("当前时间:"), GroupBox1, 16, 24);
-    Label5 = MakeLabel(QStringLiteral("23:59:59"), GroupBox1, 72, 24);
-    Label5->setObjectName("Label5");
-    Label2 = MakeLabel(QStringLiteral("预定时间:"), GroupBox1, 16, 48);
-    LabeledEdit1 = MakeEdit("LabeledEdit1", GroupBox1, 16, 64);
-    LabeledEdit2 = MakeEdit("LabeledEdit2", GroupBox1, 72, 64);
-    LabeledEdit3 = MakeEdit("LabeledEdit3", GroupBox1, 128, 64);
-    UpDown1 = new UpDown(LabeledEdit1, -1, 24, 0, GroupBox1);
-    UpDown2 = new UpDown(LabeledEdit2, -1, 60, 0, GroupBox1);
-    UpDown3 = new UpDown(LabeledEdit3, -1, 60, 0, GroupBox1);
-    for (UpDown* upDown : {UpDown1, UpDown2, UpDown3}) upDown->PlaceBesideBuddy();
-    MakeLabel(QStringLiteral(":"), GroupBox1, 62, 67);
-    MakeLabel(QStringLiteral(":"), GroupBox1, 118, 67);
-    MakeLabel(QStringLiteral("  "), GroupBox1, 174, 67);
-    RzButton1 = new QToolButton(GroupBox1);
-    RzButton1->setObjectName("RzButton1");
-    RzButton1->setText(QStringLiteral(".."));
-    RzButton1->setGeometry(172, 64, 20, 20);
-    RzButton1->setToolTip(QStringLiteral("设置倒计时"));
-    RzButton1->setStyleSheet(
+    editorGroup_ = new QGroupBox(this);
+    editorGroup_->setObjectName("GroupBox1");
+    editorGroup_->setGeometry(128, 24, 241, 229);
+    clockCaption_ = MakeLabel("Label4", QStringLiteral("当前时间:"), editorGroup_, 16, 24);
+    clockLabel_ = MakeLabel("Label5", QStringLiteral("23:59:59"), editorGroup_, 72, 24);
+    timeCaption_ = MakeLabel("Label2", QStringLiteral("预定时间:"), editorGroup_, 16, 48);
+    hourEdit_ = MakeEdit("LabeledEdit1", editorGroup_, 16, 64);
+    minuteEdit_ = MakeEdit("LabeledEdit2", editorGroup_, 72, 64);
+    secondEdit_ = MakeEdit("LabeledEdit3", editorGroup_, 128, 64);
+    hourArrows_ = MakeArrows("UpDown1", hourEdit_, -1, 24, editorGroup_);
+    minuteArrows_ = MakeArrows("UpDown2", minuteEdit_, -1, 60, editorGroup_);
+    secondArrows_ = MakeArrows("UpDown3", secondEdit_, -1, 60, editorGroup_);
+    MakeLabel(nullptr, QStringLiteral(":"), editorGroup_, 62, 67);
+    MakeLabel(nullptr, QStringLiteral(":"), editorGroup_, 118, 67);
+    MakeLabel(nullptr, QStringLiteral("  "), editorGroup_, 174, 67);
+    countdownButton_ = new QToolButton(editorGroup_);
+    countdownButton_->setObjectName("RzButton1");
+    countdownButton_->setText(QStringLiteral(".."));
+    countdownButton_->setGeometry(172, 64, 20, 20);
+    countdownButton_->setToolTip(QStringLiteral("设置倒计时"));
+    countdownButton_->setStyleSheet(
         "QToolButton { background: rgb(192, 234, 250); border: 1px solid #7aa7c7; }");
 
-    CheckBox1 = new QCheckBox(QStringLiteral("声音提示"), GroupBox1);
-    CheckBox1->setObjectName("CheckBox1");
-    CheckBox1->move(16, 96);
-    CheckBox1->setChecked(true);
-    CheckBox2 = new QCheckBox(QStringLiteral("文字提示"), GroupBox1);
-    CheckBox2->setObjectName("CheckBox2");
-    CheckBox2->move(104, 96);
-    CheckBox2->setChecked(true);
-    Label3 = MakeLabel(QStringLiteral("提醒内容:"), GroupBox1, 16, 120);
-    Memo1 = new QPlainTextEdit(GroupBox1);
-    Memo1->setObjectName("Memo1");
-    Memo1->setGeometry(16, 136, 185, 49);
-    Memo1->setTabChangesFocus(true);
-    Button1 = new QToolButton(GroupBox1);
-    Button1->setObjectName("Button1");
-    Button1->setText(QStringLiteral(".."));
-    Button1->setGeometry(204, 166, 20, 20);
-    Button1->setToolTip(QStringLiteral("点击选择常用短语"));
-    BitBtn1 = MakeButton("BitBtn1", QStringLiteral("添加"), GroupBox1, 16, 192);
-    BitBtn2 = MakeButton("BitBtn2", QStringLiteral("删除"), GroupBox1, 88, 192);
-    BitBtn2->setEnabled(false);
+    soundCheck_ = new QCheckBox(QStringLiteral("声音提示"), editorGroup_);
+    soundCheck_->setObjectName("CheckBox1");
+    soundCheck_->move(16, 96);
+    soundCheck_->setChecked(true);
+    textCheck_ = new QCheckBox(QStringLiteral("文字提示"), editorGroup_);
+    textCheck_->setObjectName("CheckBox2");
+    textCheck_->move(104, 96);
+    textCheck_->setChecked(true);
+    messageCaption_ = MakeLabel("Label3", QStringLiteral("提醒内容:"), editorGroup_, 16, 120);
+    messageEdit_ = new QPlainTextEdit(editorGroup_);
+    messageEdit_->setObjectName("Memo1");
+    messageEdit_->setGeometry(16, 136, 185, 49);
+    messageEdit_->setTabChangesFocus(true);
+    phraseButton_ = new QToolButton(editorGroup_);
+    phraseButton_->setObjectName("Button1");
+    phraseButton_->setText(QStringLiteral(".."));
+    phraseButton_->setGeometry(204, 166, 20, 20);
+    phraseButton_->setToolTip(QStringLiteral("点击选择常用短语"));
+    addOrModifyButton_ = MakeButton("BitBtn1", QStringLiteral("添加"), editorGroup_, 16, 192);
+    deleteButton_ = MakeButton("BitBtn2", QStringLiteral("删除"), editorGroup_, 88, 192);
+    deleteButton_->setEnabled(false);
 
-    BitBtn5 = MakeButton("BitBtn5", QStringLiteral("清空"), this, 8, 264);
-    BitBtn3 = MakeButton("BitBtn3", QStringLiteral("确定"), this, 232, 264);
-    BitBtn4 = MakeButton("BitBtn4", QStringLiteral("取消"), this, 304, 264);
+    clearAllButton_ = MakeButton("BitBtn5", QStringLiteral("清空"), this, 8, 264);
+    okButton_ = MakeButton("BitBtn3", QStringLiteral("确定"), this, 232, 264);
+    cancelButton_ = MakeButton("BitBtn4", QStringLiteral("取消"), this, 304, 264);
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName("Panel1");
-    Panel1->setGeometry(126, 102, 196, 85);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(2);
-    Panel1->setAutoFillBackground(true);
-    QPalette panelColours = Panel1->palette();
+    countdownPanel_ = new QFrame(this);
+    countdownPanel_->setObjectName("Panel1");
+    countdownPanel_->setGeometry(126, 102, 196, 85);
+    countdownPanel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    countdownPanel_->setLineWidth(2);
+    countdownPanel_->setAutoFillBackground(true);
+    QPalette panelColours = countdownPanel_->palette();
     panelColours.setColor(QPalette::Window, QColor(216, 228, 248));
-    Panel1->setPalette(panelColours);
-    Edit1 = MakeEdit("Edit1", Panel1, 16, 16);
-    UpDown4 = new UpDown(Edit1, 0, 100, 0, Panel1);
-    UpDown4->PlaceBesideBuddy();
-    Label6 = MakeLabel(QStringLiteral("小时"), Panel1, 60, 20);
-    Edit2 = MakeEdit("Edit2", Panel1, 88, 16);
-    UpDown5 = new UpDown(Edit2, -1, 60, 0, Panel1);
-    UpDown5->PlaceBesideBuddy();
-    Label7 = MakeLabel(QStringLiteral("分钟之后"), Panel1, 132, 20);
-    Button3 = MakeButton("Button3", QStringLiteral("确定"), Panel1, 112, 48);
-    Panel1->hide();
+    countdownPanel_->setPalette(panelColours);
+    countdownHoursEdit_ = MakeEdit("Edit1", countdownPanel_, 16, 16);
+    countdownHoursArrows_ = MakeArrows("UpDown4", countdownHoursEdit_, 0, 100, countdownPanel_);
+    hoursCaption_ = MakeLabel("Label6", QStringLiteral("小时"), countdownPanel_, 60, 20);
+    countdownMinutesEdit_ = MakeEdit("Edit2", countdownPanel_, 88, 16);
+    countdownMinutesArrows_ = MakeArrows("UpDown5", countdownMinutesEdit_, -1, 60, countdownPanel_);
+    minutesCaption_ = MakeLabel("Label7", QStringLiteral("分钟之后"), countdownPanel_, 132, 20);
+    countdownOkButton_ = MakeButton("Button3", QStringLiteral("确定"), countdownPanel_, 112, 48);
+    countdownPanel_->hide();
 
-    PopupMenu1 = new QMenu(this);
+    phraseMenu_ = new QMenu(this);
+    phraseMenu_->setObjectName("PopupMenu1");
     for (std::size_t i = 0; i < std::size(kPhrases); ++i) {
-        QAction* item = PopupMenu1->addAction(QString::fromUtf8(kPhrases[i]));
+        QAction* item = phraseMenu_->addAction(QString::fromUtf8(kPhrases[i]));
         item->setObjectName(kPhraseNames[i]);
         connect(item, &QAction::triggered, this,
-                [this, i] { Memo1->setPlainText(QString::fromUtf8(kPhrases[i])); });
+                [this, i] { messageEdit_->setPlainText(QString::fromUtf8(kPhrases[i])); });
     }
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, &ReminderSettingsDialog::Timer1Timer);
+    clockTimer_ = new QTimer(this);
+    clockTimer_->setObjectName("Timer1");
+    clockTimer_->setInterval(1000);
+    connect(clockTimer_, &QTimer::timeout, this, &ReminderSettingsDialog::showCurrentTime);
 
     const std::pair<QLineEdit*, int> timeEdits[] = {
-        {LabeledEdit1, kHourTop}, {LabeledEdit2, kMinuteTop}, {LabeledEdit3, kMinuteTop}};
+        {hourEdit_, kHourTop}, {minuteEdit_, kMinuteTop}, {secondEdit_, kMinuteTop}};
     for (const auto& [field, top] : timeEdits) {
         connect(field, &QLineEdit::textChanged, this,
-                [this, field, top] { OnTimeEditChange(field, top); });
+                [this, field, top] { onTimeFieldChanged(field, top); });
     }
-    for (QLineEdit* field : {Edit1, Edit2}) {
-        connect(field, &QLineEdit::textChanged, this, [this, field] { OnCountdownChange(field); });
+    for (QLineEdit* field : {countdownHoursEdit_, countdownMinutesEdit_}) {
+        connect(field, &QLineEdit::textChanged, this,
+                [this, field] { onCountdownFieldChanged(field); });
     }
-    for (QLineEdit* field : {LabeledEdit1, LabeledEdit2, LabeledEdit3, Edit1, Edit2}) {
+    for (QLineEdit* field :
+         {hourEdit_, minuteEdit_, secondEdit_, countdownHoursEdit_, countdownMinutesEdit_}) {
         field->installEventFilter(this);
     }
-    connect(CheckBox2, &QCheckBox::toggled, this, &ReminderSettingsDialog::CheckBox2Click);
-    connect(Button1, &QToolButton::clicked, this, &ReminderSettingsDialog::Button1Click);
-    connect(Memo1, &QPlainTextEdit::textChanged, this, &ReminderSettingsDialog::Memo1Change);
-    connect(ListBox1, &QListWidget::itemClicked, this, &ReminderSettingsDialog::ListBox1Click);
+    connect(textCheck_, &QCheckBox::toggled, this, &ReminderSettingsDialog::enableMessageEditing);
+    connect(phraseButton_, &QToolButton::clicked, this, &ReminderSettingsDialog::showPhraseMenu);
+    connect(messageEdit_, &QPlainTextEdit::textChanged, this,
+            &ReminderSettingsDialog::fitMessageText);
+    connect(timeList_, &QListWidget::itemClicked, this,
+            &ReminderSettingsDialog::showSelectedReminder);
     // Selection, not the current row: the list makes its first row current on focus alone.
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!fillingList_) ListBox1Click();
+    connect(timeList_, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!fillingList_) showSelectedReminder();
     });
-    connect(BitBtn1, &QPushButton::clicked, this, &ReminderSettingsDialog::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &ReminderSettingsDialog::BitBtn2Click);
-    connect(BitBtn5, &QPushButton::clicked, this, &ReminderSettingsDialog::BitBtn5Click);
-    connect(BitBtn3, &QPushButton::clicked, this, &ReminderSettingsDialog::BitBtn3Click);
-    connect(BitBtn4, &QPushButton::clicked, this, &ReminderSettingsDialog::BitBtn4Click);
-    connect(RzButton1, &QToolButton::clicked, this, &ReminderSettingsDialog::RzButton1Click);
-    connect(Button3, &QPushButton::clicked, this, &ReminderSettingsDialog::Button3Click);
-    Timer1Timer();
+    connect(addOrModifyButton_, &QPushButton::clicked, this,
+            &ReminderSettingsDialog::addOrModifyReminder);
+    connect(deleteButton_, &QPushButton::clicked, this,
+            &ReminderSettingsDialog::deleteSelectedReminder);
+    connect(clearAllButton_, &QPushButton::clicked, this,
+            &ReminderSettingsDialog::clearAllReminders);
+    connect(okButton_, &QPushButton::clicked, this, &ReminderSettingsDialog::acceptReminders);
+    connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(countdownButton_, &QToolButton::clicked, this,
+            &ReminderSettingsDialog::toggleCountdownPanel);
+    connect(countdownOkButton_, &QPushButton::clicked, this,
+            &ReminderSettingsDialog::applyCountdown);
+    showCurrentTime();
 }
 
 void ReminderSettingsDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // The clock is current whenever it can be seen, and costs nothing while the dialog is hidden.
-    Timer1Timer();
-    Timer1->start();
-    if (!event->spontaneous()) FormShow();
+    showCurrentTime();
+    clockTimer_->start();
+    if (!event->spontaneous()) startEditing();
 }
 
 void ReminderSettingsDialog::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);
-    Timer1->stop();
+    clockTimer_->stop();
 }
 
-void ReminderSettingsDialog::FormShow() {
-    TimerSets = owner_ != nullptr ? owner_->TimerSets() : ReminderList{};
-    FillTimeList();
-    ClearTimeEdits();
+void ReminderSettingsDialog::startEditing() {
+    reminders_ = owner_ != nullptr ? owner_->TimerSets() : ReminderList{};
+    fillTimeList();
+    clearTimeFields();
 }
 
 bool ReminderSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (field == nullptr) return QDialog::eventFilter(watched, event);
-    const bool countdown = field == Edit1 || field == Edit2;
+    const bool countdown = field == countdownHoursEdit_ || field == countdownMinutesEdit_;
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (countdown && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            Guarded([this] { Button3Click(); });
+            RunCommand(dialogs_, [this] { applyCountdown(); });
             return true;
         }
-        // LabeledEdit1KeyPress: of the typed characters only digits, the space and backspace
-        // get through; a paste would bring in anything, so it is dropped too.
+        // Of the typed characters only digits, the space and backspace get through; a paste
+        // would bring in anything, so it is dropped too.
         if (key->matches(QKeySequence::Paste)) return true;
         for (const QChar c : key->text()) {
             if (c.unicode() < 0x20 || c.unicode() == 0x7F) continue;  // Tab, Enter, Backspace
@@ -231,18 +240,18 @@ bool ReminderSettingsDialog::eventFilter(QObject* watched, QEvent* event) {
             if (countdown) {
                 field->setText(Q(ValueText(S(field->text()))));
             } else {
-                FormatTimeEdit(field, field == LabeledEdit1 ? kHourTop : kMinuteTop);
+                formatTimeField(field, field == hourEdit_ ? kHourTop : kMinuteTop);
             }
         }
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void ReminderSettingsDialog::OnTimeEditChange(QLineEdit* field, int top) {
-    Guarded([&] { CheckTimeEdit(field, top); });
+void ReminderSettingsDialog::onTimeFieldChanged(QLineEdit* field, int top) {
+    RunCommand(dialogs_, [&] { checkTimeField(field, top); });
 }
 
-void ReminderSettingsDialog::CheckTimeEdit(QLineEdit* field, int top) {
+void ReminderSettingsDialog::checkTimeField(QLineEdit* field, int top) {
     const std::string text = S(field->text());
     const std::string corrected = heronfarm::CheckTimeEdit(text, top);
     // The change handler runs again for the corrected text and ends in the same state.
@@ -250,180 +259,173 @@ void ReminderSettingsDialog::CheckTimeEdit(QLineEdit* field, int top) {
         field->setText(Q(corrected));
         return;
     }
-    UpdateTimeButtons();
+    updateTimeButtons();
 }
 
-void ReminderSettingsDialog::FormatTimeEdit(QLineEdit* field, int top) {
+void ReminderSettingsDialog::formatTimeField(QLineEdit* field, int top) {
     field->setText(Q(heronfarm::FormatTimeEdit(S(field->text()), top)));
 }
 
-TimeValue ReminderSettingsDialog::FieldsTime() const {
-    return StrToTime(
-        S(LabeledEdit1->text() + ':' + LabeledEdit2->text() + ':' + LabeledEdit3->text()));
+TimeValue ReminderSettingsDialog::fieldsTime() const {
+    return StrToTime(S(hourEdit_->text() + ':' + minuteEdit_->text() + ':' + secondEdit_->text()));
 }
 
-void ReminderSettingsDialog::UpdateTimeButtons() {
-    const bool exists = FindTimerSet(TimerSets, FieldsTime()) >= 0;
-    BitBtn1->setText(exists ? QStringLiteral("修改") : QStringLiteral("添加"));
-    BitBtn2->setEnabled(exists);
+void ReminderSettingsDialog::updateTimeButtons() {
+    const bool exists = FindTimerSet(reminders_, fieldsTime()) >= 0;
+    addOrModifyButton_->setText(exists ? QStringLiteral("修改") : QStringLiteral("添加"));
+    deleteButton_->setEnabled(exists);
 }
 
-void ReminderSettingsDialog::SetTimeFields(TimeValue time) {
+void ReminderSettingsDialog::setTimeFields(TimeValue time) {
     const std::vector<std::string> parts = SplitLine(TimeText(time), ':');
-    QLineEdit* const fields[] = {LabeledEdit1, LabeledEdit2, LabeledEdit3};
+    QLineEdit* const fields[] = {hourEdit_, minuteEdit_, secondEdit_};
     for (std::size_t i = 0; i < parts.size() && i < 3; ++i) fields[i]->setText(Q(parts[i]));
 }
 
-void ReminderSettingsDialog::OnCountdownChange(QLineEdit* field) {
+void ReminderSettingsDialog::onCountdownFieldChanged(QLineEdit* field) {
     const std::string text = S(field->text());
     const std::string corrected =
-        field == Edit1 ? CountdownHoursEdit(text) : CountdownMinutesEdit(text);
+        field == countdownHoursEdit_ ? CountdownHoursEdit(text) : CountdownMinutesEdit(text);
     if (corrected != text) field->setText(Q(corrected));
 }
 
-void ReminderSettingsDialog::FillTimeList() {
+void ReminderSettingsDialog::fillTimeList() {
     fillingList_ = true;
-    ListBox1->clear();
-    for (int i = 0; i < TimerSets.Count; ++i)
-        ListBox1->addItem(Q(TimeText(TimerSets.Items[i].Time)));
-    ListBox1->setCurrentRow(-1);
-    ListBox1->clearSelection();
+    timeList_->clear();
+    for (int i = 0; i < reminders_.Count; ++i)
+        timeList_->addItem(Q(TimeText(reminders_.Items[i].Time)));
+    timeList_->setCurrentRow(-1);
+    timeList_->clearSelection();
     fillingList_ = false;
 }
 
-void ReminderSettingsDialog::ClearTimeEdits() {
-    for (QLineEdit* field : {LabeledEdit1, LabeledEdit2, LabeledEdit3}) field->setText(QString());
+void ReminderSettingsDialog::clearTimeFields() {
+    for (QLineEdit* field : {hourEdit_, minuteEdit_, secondEdit_}) field->setText(QString());
 }
 
-void ReminderSettingsDialog::LoadSelectedTimer() {
-    const int p = SelectedRow();
-    if (p < 0 || p > TimerSets.Count - 1) return;
-    const auto time = TryStrToTime(S(ListBox1->item(p)->text()));
-    if (!time || TimerSets.Items[p].Time != *time) return;
-    const Reminder record = TimerSets.Items[p];
-    SetTimeFields(record.Time);
-    CheckBox1->setChecked(record.Sound);
-    CheckBox2->setChecked(record.ShowText);
-    if (CheckBox2->isChecked()) Memo1->setPlainText(Q(record.Message));
+void ReminderSettingsDialog::loadSelectedReminder() {
+    const int p = selectedRow();
+    if (p < 0 || p > reminders_.Count - 1) return;
+    const auto time = TryStrToTime(S(timeList_->item(p)->text()));
+    if (!time || reminders_.Items[p].Time != *time) return;
+    const Reminder record = reminders_.Items[p];
+    setTimeFields(record.Time);
+    soundCheck_->setChecked(record.Sound);
+    textCheck_->setChecked(record.ShowText);
+    if (textCheck_->isChecked()) messageEdit_->setPlainText(Q(record.Message));
 }
 
-void ReminderSettingsDialog::Timer1Timer() { Label5->setText(Q(TimeText(clock_.TimeOfDay()))); }
-
-void ReminderSettingsDialog::CheckBox2Click() {
-    Memo1->setEnabled(CheckBox2->isChecked());
-    Button1->setEnabled(CheckBox2->isChecked());
+void ReminderSettingsDialog::showCurrentTime() {
+    clockLabel_->setText(Q(TimeText(clock_.TimeOfDay())));
 }
 
-void ReminderSettingsDialog::Button1Click() {
-    PopupMenu1->popup(Button1->mapToGlobal(QPoint(0, Button1->height())));
+void ReminderSettingsDialog::enableMessageEditing() {
+    messageEdit_->setEnabled(textCheck_->isChecked());
+    phraseButton_->setEnabled(textCheck_->isChecked());
 }
 
-void ReminderSettingsDialog::Memo1Change() {
-    if (fittingMemo_) return;
-    const std::string current = S(Memo1->toPlainText());
-    const MessageEdit fitted = FitMessageText(memoText_, current);
-    memoText_ = fitted.text;
+void ReminderSettingsDialog::showPhraseMenu() {
+    phraseMenu_->popup(phraseButton_->mapToGlobal(QPoint(0, phraseButton_->height())));
+}
+
+void ReminderSettingsDialog::fitMessageText() {
+    if (fittingMessage_) return;
+    const std::string current = S(messageEdit_->toPlainText());
+    const MessageEdit fitted = FitMessageText(messageText_, current);
+    messageText_ = fitted.text;
     if (fitted.text == current) return;
-    fittingMemo_ = true;
-    Memo1->setPlainText(Q(fitted.text));
-    QTextCursor cursor = Memo1->textCursor();
+    fittingMessage_ = true;
+    messageEdit_->setPlainText(Q(fitted.text));
+    QTextCursor cursor = messageEdit_->textCursor();
     cursor.setPosition(static_cast<int>(Q(fitted.text.substr(0, fitted.cursor)).size()));
-    Memo1->setTextCursor(cursor);
-    fittingMemo_ = false;
+    messageEdit_->setTextCursor(cursor);
+    fittingMessage_ = false;
 }
 
-int ReminderSettingsDialog::SelectedRow() const {
-    const auto selected = ListBox1->selectedItems();
-    return selected.isEmpty() ? -1 : ListBox1->row(selected.front());
+int ReminderSettingsDialog::selectedRow() const {
+    const auto selected = timeList_->selectedItems();
+    return selected.isEmpty() ? -1 : timeList_->row(selected.front());
 }
 
-void ReminderSettingsDialog::ListBox1Click() {
-    if (SelectedRow() >= 0) Guarded([this] { LoadSelectedTimer(); });
+void ReminderSettingsDialog::showSelectedReminder() {
+    if (selectedRow() >= 0) RunCommand(dialogs_, [this] { loadSelectedReminder(); });
 }
 
-void ReminderSettingsDialog::BitBtn1Click() {
-    Guarded([this] {
-        CheckTimeEdit(LabeledEdit1, kHourTop);
-        CheckTimeEdit(LabeledEdit2, kMinuteTop);
-        CheckTimeEdit(LabeledEdit3, kMinuteTop);
-        FormatTimeEdit(LabeledEdit1, kHourTop);
-        FormatTimeEdit(LabeledEdit2, kMinuteTop);
-        FormatTimeEdit(LabeledEdit3, kMinuteTop);
-        if (CheckBox2->isChecked() && Memo1->toPlainText().isEmpty()) {
-            dialogs_.ShowMessage("选择了文字提示，必须输入提醒内容.", "提示", DialogIcon::Error,
-                                 DialogButtons::Ok);
-            return;
+void ReminderSettingsDialog::addOrModifyReminder() {
+    RunCommand(dialogs_, [this] {
+        checkTimeField(hourEdit_, kHourTop);
+        checkTimeField(minuteEdit_, kMinuteTop);
+        checkTimeField(secondEdit_, kMinuteTop);
+        formatTimeField(hourEdit_, kHourTop);
+        formatTimeField(minuteEdit_, kMinuteTop);
+        formatTimeField(secondEdit_, kMinuteTop);
+        const Reminder record{0, fieldsTime(), soundCheck_->isChecked(), textCheck_->isChecked(),
+                              S(messageEdit_->toPlainText())};
+        switch (AddOrModifyReminder(reminders_, record)) {
+            case ReminderChange::MessageMissing:
+                dialogs_.ShowMessage(kMessageMissingRefusal, "提示", DialogIcon::Error,
+                                     DialogButtons::Ok);
+                return;
+            case ReminderChange::TableFull:
+                dialogs_.ShowMessage(kTableFullRefusal, "提示", DialogIcon::Error,
+                                     DialogButtons::Ok);
+                return;
+            case ReminderChange::Modified:
+                fillTimeList();
+                return;
+            case ReminderChange::Added:
+                fillTimeList();
+                // The time is in the list now: the buttons turn to modify and delete.
+                checkTimeField(hourEdit_, kHourTop);
+                return;
         }
-        const TimeValue time = FieldsTime();
-        const std::string message = S(Memo1->toPlainText());
-        if (BitBtn1->text() == QStringLiteral("修改")) {
-            const int index = FindTimerSet(TimerSets, time);
-            if (index >= 0) {
-                Reminder& record = TimerSets.Items[index];
-                record.Sound = CheckBox1->isChecked();
-                record.ShowText = CheckBox2->isChecked();
-                record.Message = message;
-            }
-            FillTimeList();
-            return;
-        }
-        if (TimerSets.Count >= kMaxTimerSets) {
-            dialogs_.ShowMessage("最多只能添加50条报时记录).", "提示", DialogIcon::Error,
-                                 DialogButtons::Ok);
-            return;
-        }
-        AppendTimerSet(TimerSets,
-                       Reminder{0, time, CheckBox1->isChecked(), CheckBox2->isChecked(), message});
-        FillTimeList();
-        CheckTimeEdit(LabeledEdit1, kHourTop);
     });
 }
 
-void ReminderSettingsDialog::BitBtn2Click() {
-    const int selected = SelectedRow();
+void ReminderSettingsDialog::deleteSelectedReminder() {
+    const int selected = selectedRow();
     if (selected < 0) return;
-    const std::string question = "确认要删除 [" + S(ListBox1->item(selected)->text()) + "] 吗？";
+    const std::string question = "确认要删除 [" + S(timeList_->item(selected)->text()) + "] 吗？";
     if (dialogs_.ShowMessage(question, "提示", DialogIcon::Information, DialogButtons::OkCancel) !=
         DialogAnswer::Ok) {
         return;
     }
-    if (selected < TimerSets.Count) DeleteTimerSet(TimerSets, selected);
-    FillTimeList();
-    ClearTimeEdits();
+    if (selected < reminders_.Count) DeleteTimerSet(reminders_, selected);
+    fillTimeList();
+    clearTimeFields();
 }
 
-void ReminderSettingsDialog::BitBtn5Click() {
-    if (TimerSets.Count == 0) return;
+void ReminderSettingsDialog::clearAllReminders() {
+    if (reminders_.Count == 0) return;
     if (dialogs_.ShowMessage("确认要清空所有报时记录吗？", "提示", DialogIcon::Information,
                              DialogButtons::OkCancel) != DialogAnswer::Ok) {
         return;
     }
-    TimerSets = ReminderList{};
-    FillTimeList();
-    ClearTimeEdits();
+    reminders_ = ReminderList{};
+    fillTimeList();
+    clearTimeFields();
 }
 
-void ReminderSettingsDialog::BitBtn3Click() {
-    Guarded([this] {
-        if (TimerSets.Count > 1) SortTimerSets(TimerSets, clock_.TimeOfDay());
-        if (owner_ != nullptr) owner_->AcceptTimerSets(TimerSets);
+void ReminderSettingsDialog::acceptReminders() {
+    RunCommand(dialogs_, [this] {
+        if (reminders_.Count > 1) SortTimerSets(reminders_, clock_.TimeOfDay());
+        if (owner_ != nullptr) owner_->AcceptTimerSets(reminders_);
         dialogs_.ShowMessage("报时设置成功.", "提示", DialogIcon::Information, DialogButtons::Ok);
         accept();
     });
 }
 
-void ReminderSettingsDialog::BitBtn4Click() { reject(); }
-
-void ReminderSettingsDialog::RzButton1Click() {
-    Panel1->setVisible(!Panel1->isVisible());
-    if (Panel1->isVisible()) Panel1->raise();
+void ReminderSettingsDialog::toggleCountdownPanel() {
+    countdownPanel_->setVisible(!countdownPanel_->isVisible());
+    if (countdownPanel_->isVisible()) countdownPanel_->raise();
 }
 
-void ReminderSettingsDialog::Button3Click() {
-    const int total = FieldValue(S(Edit1->text())) * 60 + FieldValue(S(Edit2->text()));
+void ReminderSettingsDialog::applyCountdown() {
+    const int total = FieldValue(S(countdownHoursEdit_->text())) * 60 +
+                      FieldValue(S(countdownMinutesEdit_->text()));
     if (total != 0)
-        SetTimeFields(AddMinutes(static_cast<std::uint32_t>(total), clock_.TimeOfDay()));
-    Panel1->hide();
+        setTimeFields(AddMinutes(static_cast<std::uint32_t>(total), clock_.TimeOfDay()));
+    countdownPanel_->hide();
 }
 
 }  // namespace heronfarm

@@ -17,102 +17,104 @@
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/qt/UpDown.h"
-#include "reminders/ReminderWatch.h"
 #include "reminders/ReminderList.h"
+#include "reminders/ReminderListOwner.h"
 
 namespace heronfarm {
 
 // The reminder settings dialog "报时设置". Works on a copy of the main table taken at each
-// showing; "确定" sorts it and hands it back through the ReminderListOwner.
+// showing; "确定" sorts it and hands it back through the ReminderListOwner. Its controls carry
+// their design identifiers as object names (see docs/WIDGETS.md).
 class ReminderSettingsDialog final : public QDialog {
     Q_OBJECT
   public:
     ReminderSettingsDialog(Clock& clock, Dialogs& dialogs, QWidget* owner);
 
     // Who holds the main table (the reminder watch); set once by the reminder controller.
-    void SetTimerSetsOwner(ReminderListOwner* owner) { owner_ = owner; }
+    void setReminderListOwner(ReminderListOwner* owner) { owner_ = owner; }
 
-    // The working copy.
-    ReminderList TimerSets;
-
-    QLabel* Label1;
-    QListWidget* ListBox1;
-    QGroupBox* GroupBox1;
-    QLabel* Label4;
-    QLabel* Label5;
-    QLabel* Label2;
-    QLineEdit* LabeledEdit1;
-    QLineEdit* LabeledEdit2;
-    QLineEdit* LabeledEdit3;
-    UpDown* UpDown1;
-    UpDown* UpDown2;
-    UpDown* UpDown3;
-    QToolButton* RzButton1;
-    QCheckBox* CheckBox1;
-    QCheckBox* CheckBox2;
-    QLabel* Label3;
-    QPlainTextEdit* Memo1;
-    QToolButton* Button1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn5;
-    QPushButton* BitBtn3;
-    QPushButton* BitBtn4;
-    QFrame* Panel1;
-    QLineEdit* Edit1;
-    UpDown* UpDown4;
-    QLabel* Label6;
-    QLineEdit* Edit2;
-    UpDown* UpDown5;
-    QLabel* Label7;
-    QPushButton* Button3;
-    QTimer* Timer1;
-    QMenu* PopupMenu1;
-
-    void FillTimeList();
-    void LoadSelectedTimer();
-    void ClearTimeEdits();
+    // The working copy being edited.
+    const ReminderList& reminders() const { return reminders_; }
 
   public slots:
-    void Timer1Timer();
-    void CheckBox2Click();
-    void Button1Click();
-    void Memo1Change();
-    void ListBox1Click();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn5Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
-    void RzButton1Click();
-    void Button3Click();
+    // Puts the time of day into the clock label.
+    void showCurrentTime();
+    // Adds the record of the time fields, or changes the one already at that time.
+    void addOrModifyReminder();
+    // Deletes the record selected in the list, after asking.
+    void deleteSelectedReminder();
+    // Empties the working copy, after asking.
+    void clearAllReminders();
+    // "确定": sorts the working copy, hands it back and closes; a failed save keeps it open.
+    void acceptReminders();
 
   protected:
-    void showEvent(QShowEvent* event) override;  // FormShow
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void FormShow();
-    int SelectedRow() const;
+    void startEditing();
+    void fillTimeList();
+    void clearTimeFields();
+    void showSelectedReminder();
+    void loadSelectedReminder();
+    void enableMessageEditing();
+    void showPhraseMenu();
+    void fitMessageText();
+    void toggleCountdownPanel();
+    void applyCountdown();
+    int selectedRow() const;
     // Throws ConversionError when the three fields do not make a time.
-    void CheckTimeEdit(QLineEdit* field, int top);
-    void FormatTimeEdit(QLineEdit* field, int top);
-    void UpdateTimeButtons();
-    TimeValue FieldsTime() const;
-    void SetTimeFields(TimeValue time);
-    void OnTimeEditChange(QLineEdit* field, int top);
-    void OnCountdownChange(QLineEdit* field);
-    // Runs a handler; an error that escapes it is shown with its own text.
-    template <typename Handler>
-    void Guarded(Handler handler);
+    void checkTimeField(QLineEdit* field, int top);
+    void formatTimeField(QLineEdit* field, int top);
+    void updateTimeButtons();
+    TimeValue fieldsTime() const;
+    void setTimeFields(TimeValue time);
+    void onTimeFieldChanged(QLineEdit* field, int top);
+    void onCountdownFieldChanged(QLineEdit* field);
 
     Clock& clock_;
     Dialogs& dialogs_;
     ReminderListOwner* owner_ = nullptr;
-    std::string memoText_;
-    bool fittingMemo_ = false;
+    ReminderList reminders_;
+    std::string messageText_;
+    bool fittingMessage_ = false;
     bool fillingList_ = false;
+
+    QLabel* listCaption_;
+    QListWidget* timeList_;
+    QGroupBox* editorGroup_;
+    QLabel* clockCaption_;
+    QLabel* clockLabel_;
+    QLabel* timeCaption_;
+    QLineEdit* hourEdit_;
+    QLineEdit* minuteEdit_;
+    QLineEdit* secondEdit_;
+    UpDown* hourArrows_;
+    UpDown* minuteArrows_;
+    UpDown* secondArrows_;
+    QToolButton* countdownButton_;
+    QCheckBox* soundCheck_;
+    QCheckBox* textCheck_;
+    QLabel* messageCaption_;
+    QPlainTextEdit* messageEdit_;
+    QToolButton* phraseButton_;
+    QPushButton* addOrModifyButton_;
+    QPushButton* deleteButton_;
+    QPushButton* clearAllButton_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
+    QFrame* countdownPanel_;
+    QLineEdit* countdownHoursEdit_;
+    UpDown* countdownHoursArrows_;
+    QLabel* hoursCaption_;
+    QLineEdit* countdownMinutesEdit_;
+    UpDown* countdownMinutesArrows_;
+    QLabel* minutesCaption_;
+    QPushButton* countdownOkButton_;
+    QTimer* clockTimer_;
+    QMenu* phraseMenu_;
 };
 
 }  // namespace heronfarm
