@@ -4,51 +4,48 @@
 
 namespace heronfarm {
 
-std::atomic<int> AlertSoundWorker::running_{0};
+AlertSoundWorker::AlertSoundWorker(SoundOutput& output, std::filesystem::path soundFile)
+    : soundFile_(std::move(soundFile)), output_(output) {}
 
-AlertSoundWorker::AlertSoundWorker(SoundOutput& output, std::filesystem::path fileName)
-    : FileName(std::move(fileName)), output_(output) {}
-
-AlertSoundWorker::AlertSoundWorker(SoundOutput& output, std::filesystem::path fileName, Clock& clock)
-    : FileName(std::move(fileName)), output_(output), clock_(&clock) {}
+AlertSoundWorker::AlertSoundWorker(SoundOutput& output, std::filesystem::path soundFile,
+                                   Clock& clock)
+    : soundFile_(std::move(soundFile)), output_(output), clock_(&clock) {}
 
 AlertSoundWorker::~AlertSoundWorker() {
-    Terminate();
-    WaitFor();
+    RequestStop();
+    Wait();
 }
 
 void AlertSoundWorker::Start() {
-    if (!thread_.joinable()) thread_ = std::thread([this] { Execute(); });
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
 }
 
-void AlertSoundWorker::Terminate() {
+void AlertSoundWorker::RequestStop() {
     {
         std::lock_guard lock(mutex_);
-        Stop = true;
+        stop_ = true;
     }
     wake_.notify_all();
 }
 
-void AlertSoundWorker::WaitFor() {
+void AlertSoundWorker::Wait() {
     if (thread_.joinable()) thread_.join();
 }
 
-void AlertSoundWorker::Execute() {
-    ++running_;
-    while (!Stop) {
-        output_.PlayAsync(FileName);
-        Pause();
+void AlertSoundWorker::Run() {
+    while (!stop_) {
+        output_.PlayAsync(soundFile_);
+        PauseBetweenPlays();
     }
-    --running_;
 }
 
-void AlertSoundWorker::Pause() {
+void AlertSoundWorker::PauseBetweenPlays() {
     if (clock_ != nullptr) {
         clock_->Sleep(kReplayInterval);
         return;
     }
     std::unique_lock lock(mutex_);
-    wake_.wait_for(lock, kReplayInterval, [this] { return Stop.load(); });
+    wake_.wait_for(lock, kReplayInterval, [this] { return stop_.load(); });
 }
 
 }  // namespace heronfarm

@@ -14,40 +14,39 @@ namespace heronfarm {
 
 inline constexpr std::chrono::milliseconds kReplayInterval{1500};
 
-// The alert sound's worker: plays FileName at once and again every 1.5 s until stopped.
-// It shares only Stop and FileName with the thread that owns it.
+// The alert sound's worker: plays its sound file at once and again every 1.5 s until stopped.
+// Its thread shares only the stop request and the file name with the thread that owns it.
 class AlertSoundWorker {
   public:
     // The pause between plays ends early when the worker is stopped.
-    AlertSoundWorker(SoundOutput& output, std::filesystem::path fileName);
+    AlertSoundWorker(SoundOutput& output, std::filesystem::path soundFile);
     // The pause between plays is clock.Sleep, which sees a stop only when it returns.
-    AlertSoundWorker(SoundOutput& output, std::filesystem::path fileName, Clock& clock);
+    AlertSoundWorker(SoundOutput& output, std::filesystem::path soundFile, Clock& clock);
     // Stops the worker and waits for it.
     ~AlertSoundWorker();
     AlertSoundWorker(const AlertSoundWorker&) = delete;
     AlertSoundWorker& operator=(const AlertSoundWorker&) = delete;
 
     void Start();
-    // Sets Stop; the worker ends after its current pause at the latest.
-    void Terminate();
-    void WaitFor();
+    // The worker ends after its current pause at the latest.
+    void RequestStop();
+    // Waits until the worker's thread has ended (at once when it never started).
+    void Wait();
 
-    // Workers whose thread body is running, in the whole process.
-    static int RunningCount() { return running_.load(); }
-
-    std::atomic<bool> Stop{false};
-    const std::filesystem::path FileName;
+    bool StopRequested() const { return stop_.load(); }
+    const std::filesystem::path& SoundFile() const { return soundFile_; }
 
   private:
-    void Execute();
-    void Pause();
+    void Run();
+    void PauseBetweenPlays();
 
+    std::atomic<bool> stop_{false};
+    const std::filesystem::path soundFile_;
     SoundOutput& output_;
     Clock* clock_ = nullptr;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::thread thread_;
-    static std::atomic<int> running_;
 };
 
 }  // namespace heronfarm

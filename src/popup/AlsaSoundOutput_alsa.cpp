@@ -23,7 +23,18 @@ WaveClip LoadClip(const std::filesystem::path& file) {
     return DefaultBeep();
 }
 
+class AlsaPcmDevice final : public PcmDevice {
+  public:
+    void Play(const WaveClip& clip, PlayCut& cut) override;
+};
+
 }  // namespace
+
+std::unique_ptr<PcmDevice> MakeAlsaPcmDevice() { return std::make_unique<AlsaPcmDevice>(); }
+
+AlsaSoundOutput::AlsaSoundOutput() : ownDevice_(MakeAlsaPcmDevice()), device_(*ownDevice_) {}
+
+AlsaSoundOutput::AlsaSoundOutput(PcmDevice& device) : device_(device) {}
 
 AlsaSoundOutput::~AlsaSoundOutput() {
     {
@@ -60,17 +71,16 @@ void AlsaSoundOutput::Run() {
             pending_.reset();
             cut_ = false;
         }
-        Play(LoadClip(file));
-        ++completed_;
+        device_.Play(LoadClip(file), *this);
     }
 }
 
-bool AlsaSoundOutput::Interrupted(int ms) {
+bool AlsaSoundOutput::WaitForCut(std::chrono::milliseconds time) {
     std::unique_lock lock(mutex_);
-    return wake_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return cut_.load(); });
+    return wake_.wait_for(lock, time, [this] { return cut_.load(); });
 }
 
-void AlsaSoundOutput::Play(const WaveClip& clip) {
+void AlsaPcmDevice::Play(const WaveClip& clip, PlayCut& cut) {
     snd_pcm_t* pcm = nullptr;
     // Non-blocking open: a device held by another program must not stall us.
     if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return;
@@ -85,7 +95,7 @@ void AlsaSoundOutput::Play(const WaveClip& clip) {
     const auto frames = static_cast<snd_pcm_uframes_t>(clip.samples.size() / frameBytes);
     snd_pcm_uframes_t done = 0;
     int failures = 0;
-    while (done < frames && !cut_) {
+    while (done < frames && !cut.IsCut()) {
         const snd_pcm_sframes_t written =
             snd_pcm_writei(pcm, clip.samples.data() + done * frameBytes, frames - done);
         if (written >= 0) {
@@ -103,9 +113,9 @@ void AlsaSoundOutput::Play(const WaveClip& clip) {
     snd_pcm_sframes_t delay = 0;
     int waited = 0;
     const int limit = static_cast<int>(1000 * frames / clip.sampleRate) + 500;
-    while (!cut_ && waited < limit && snd_pcm_delay(pcm, &delay) == 0 && delay > 0) {
+    while (!cut.IsCut() && waited < limit && snd_pcm_delay(pcm, &delay) == 0 && delay > 0) {
         const int ms = std::clamp(static_cast<int>(1000 * delay / clip.sampleRate), 1, 50);
-        if (Interrupted(ms)) break;
+        if (cut.WaitForCut(std::chrono::milliseconds(ms))) break;
         waited += ms;
     }
     snd_pcm_drop(pcm);

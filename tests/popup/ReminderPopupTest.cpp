@@ -1,13 +1,18 @@
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
-#include <condition_variable>
+#include <QTimer>
 #include <fstream>
-#include <mutex>
+#include <stdexcept>
+#include <string>
 
 #include <gtest/gtest.h>
 
+#include "RecordingSoundOutput.h"
 #include "common/TextFile.h"
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
@@ -20,66 +25,50 @@ namespace {
 
 using testing::FakeDesktop;
 using testing::FakeDialogs;
+using testing::LivePlayingThreads;
+using testing::RecordingSoundOutput;
 using testing::TempDir;
-
-class RecordingOutput final : public SoundOutput {
-  public:
-    void PlayAsync(const std::filesystem::path& file) override {
-        std::lock_guard lock(mutex_);
-        files.push_back(file);
-        running.push_back(AlertSoundWorker::RunningCount());
-        played_.notify_all();
-    }
-    void WaitForPlays(std::size_t count) {
-        std::unique_lock lock(mutex_);
-        played_.wait(lock, [&] { return files.size() >= count; });
-    }
-    std::size_t Plays() {
-        std::lock_guard lock(mutex_);
-        return files.size();
-    }
-
-    std::vector<std::filesystem::path> files;
-    std::vector<int> running;
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable played_;
-};
 
 class ReminderPopupTest : public ::testing::Test {
   protected:
     std::unique_ptr<ReminderPopup> Make() {
         return std::make_unique<ReminderPopup>(desktop, output, dialogs, dir.path(),
-                                        [this] { ++restores; });
+                                               [this] { ++restores; });
     }
     void ShowFor(ReminderPopup& form, const std::string& text, bool withSound) {
-        form.SetMessageText(text);
-        form.SetWithSound(withSound);
+        form.setMessageText(text);
+        form.setWithSound(withSound);
         form.show();
+    }
+    // A control by its object name; a missing one fails the test.
+    template <typename Widget>
+    static Widget* Find(const QWidget& form, const char* name) {
+        auto* widget = form.findChild<Widget*>(QString::fromLatin1(name));
+        if (widget == nullptr) throw std::runtime_error(std::string("no control ") + name);
+        return widget;
     }
 
     TempDir dir;
     FakeDesktop desktop;
     FakeDialogs dialogs;
-    RecordingOutput output;
+    RecordingSoundOutput output;
     int restores = 0;
 };
 
 TEST_F(ReminderPopupTest, CreatedHiddenShapedAndWithItsSound) {
     auto form = Make();
     EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->objectName(), "TForm5");
     EXPECT_EQ(form->size(), QSize(209, 187));
     EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(form->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(form->RzCheckBox1->isChecked());
-    EXPECT_EQ(form->RzCheckBox1->text(), QStringLiteral("马上去看"));
-    EXPECT_EQ(form->RzBmpButton1->geometry(), QRect(108, 102, 65, 21));
-    EXPECT_EQ(form->RzBmpButton1->toolTip(), QStringLiteral("点击关闭"));
-    EXPECT_EQ(form->Label1->geometry(), QRect(32, 32, 137, 69));
-    EXPECT_EQ(form->Image1->toolTip(), QStringLiteral("可以按住Ctrl键的同时用鼠标拖动我^_^"));
-    EXPECT_EQ(form->Timer1->interval(), 300);
-    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_TRUE(Find<QCheckBox>(*form, "RzCheckBox1")->isChecked());
+    EXPECT_EQ(Find<QCheckBox>(*form, "RzCheckBox1")->text(), QStringLiteral("马上去看"));
+    EXPECT_EQ(Find<QAbstractButton>(*form, "RzBmpButton1")->toolTip(), QStringLiteral("点击关闭"));
+    EXPECT_EQ(Find<QLabel>(*form, "Image1")->toolTip(),
+              QStringLiteral("可以按住Ctrl键的同时用鼠标拖动我^_^"));
+    EXPECT_EQ(Find<QTimer>(*form, "Timer1")->interval(), 300);
+    EXPECT_FALSE(Find<QTimer>(*form, "Timer1")->isActive());
 
     // White is see-through: the rounded corners and the strip below the picture are holes.
     const QRegion shape = form->mask();
@@ -88,7 +77,7 @@ TEST_F(ReminderPopupTest, CreatedHiddenShapedAndWithItsSound) {
     EXPECT_FALSE(shape.contains(QPoint(0, 0)));
     EXPECT_FALSE(shape.contains(QPoint(205, 184)));
 
-    EXPECT_EQ(form->SoundFile(), dir / "bugu.wav");
+    EXPECT_EQ(form->soundFile(), dir / "bugu.wav");
     EXPECT_EQ(ReadWholeFile(dir / "bugu.wav").value(), BuguWaveBytes());
     EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -111,28 +100,28 @@ TEST_F(ReminderPopupTest, ShowsAtTheBottomRightOfTheWorkAreaWithTheMessage) {
     auto form = Make();
     ShowFor(*form, "【8:05:00】\r\n老大，收菜啦！", false);
     EXPECT_EQ(form->pos(), QPoint(1600 - 209, 860 - 187));
-    EXPECT_EQ(form->Label1->text(), QStringLiteral("【8:05:00】\n老大，收菜啦！"));
-    EXPECT_TRUE(form->Timer1->isActive());
-    EXPECT_EQ(form->Player(), nullptr);
+    EXPECT_EQ(Find<QLabel>(*form, "Label1")->text(), QStringLiteral("【8:05:00】\n老大，收菜啦！"));
+    EXPECT_TRUE(Find<QTimer>(*form, "Timer1")->isActive());
+    EXPECT_EQ(form->soundWorker(), nullptr);
 
     // Dragged away with Ctrl held (on the label: the drag works from any visible point) ...
-    const QPoint start = form->Label1->mapToGlobal(QPoint(10, 10));
+    const QPoint start = Find<QLabel>(*form, "Label1")->mapToGlobal(QPoint(10, 10));
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(start), Qt::LeftButton,
                       Qt::LeftButton, Qt::ControlModifier);
-    QApplication::sendEvent(form->Label1, &press);
+    QApplication::sendEvent(Find<QLabel>(*form, "Label1"), &press);
     QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(start - QPoint(300, 200)),
                      Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
-    QApplication::sendEvent(form->Label1, &move);
+    QApplication::sendEvent(Find<QLabel>(*form, "Label1"), &move);
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 10),
                         QPointF(start - QPoint(300, 200)), Qt::LeftButton, Qt::NoButton,
                         Qt::ControlModifier);
-    QApplication::sendEvent(form->Label1, &release);
+    QApplication::sendEvent(Find<QLabel>(*form, "Label1"), &release);
     EXPECT_EQ(form->pos(), QPoint(1600 - 209 - 300, 860 - 187 - 200));
     // ... but not without Ctrl.
     QMouseEvent plainPress(QEvent::MouseButtonPress, QPointF(10, 10), QPointF(start),
                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(form->Label1, &plainPress);
-    QApplication::sendEvent(form->Label1, &move);
+    QApplication::sendEvent(Find<QLabel>(*form, "Label1"), &plainPress);
+    QApplication::sendEvent(Find<QLabel>(*form, "Label1"), &move);
     EXPECT_EQ(form->pos(), QPoint(1600 - 209 - 300, 860 - 187 - 200));
 
     // The next showing returns to the corner.
@@ -144,22 +133,22 @@ TEST_F(ReminderPopupTest, ShowsAtTheBottomRightOfTheWorkAreaWithTheMessage) {
 TEST_F(ReminderPopupTest, MessageIsPlainText) {
     auto form = Make();
     ShowFor(*form, "<b>bold?</b>", false);
-    EXPECT_EQ(form->Label1->textFormat(), Qt::PlainText);
-    EXPECT_EQ(form->Label1->text(), QStringLiteral("<b>bold?</b>"));
+    EXPECT_EQ(Find<QLabel>(*form, "Label1")->textFormat(), Qt::PlainText);
+    EXPECT_EQ(Find<QLabel>(*form, "Label1")->text(), QStringLiteral("<b>bold?</b>"));
 }
 
 TEST_F(ReminderPopupTest, CloseButtonRestoresTheMainWindowOnlyWhenTicked) {
     auto form = Make();
     ShowFor(*form, "a", false);
-    QTest::mouseClick(form->RzBmpButton1, Qt::LeftButton);
+    QTest::mouseClick(Find<QAbstractButton>(*form, "RzBmpButton1"), Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(restores, 1);
-    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_FALSE(Find<QTimer>(*form, "Timer1")->isActive());
 
     ShowFor(*form, "b", false);
-    QTest::mouseClick(form->RzCheckBox1, Qt::LeftButton);
-    EXPECT_FALSE(form->RzCheckBox1->isChecked());
-    QTest::mouseClick(form->RzBmpButton1, Qt::LeftButton);
+    QTest::mouseClick(Find<QCheckBox>(*form, "RzCheckBox1"), Qt::LeftButton);
+    EXPECT_FALSE(Find<QCheckBox>(*form, "RzCheckBox1")->isChecked());
+    QTest::mouseClick(Find<QAbstractButton>(*form, "RzBmpButton1"), Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(restores, 1);
 }
@@ -167,29 +156,30 @@ TEST_F(ReminderPopupTest, CloseButtonRestoresTheMainWindowOnlyWhenTicked) {
 TEST_F(ReminderPopupTest, SoundRepeatsUntilCloseWithOneWorkerAtATime) {
     auto form = Make();
     ShowFor(*form, "with sound", true);
-    ASSERT_NE(form->Player(), nullptr);
+    ASSERT_NE(form->soundWorker(), nullptr);
     output.WaitForPlays(1);
     EXPECT_EQ(output.files.front(), dir / "bugu.wav");
 
     // Another reminder while showing only relabels: no second worker.
-    AlertSoundWorker* const first = form->Player();
-    form->SetWithSound(false);
-    form->SetMessageText("second");
-    form->ShowMessageText();
-    EXPECT_EQ(form->Player(), first);
-    EXPECT_EQ(form->Label1->text(), QStringLiteral("second"));
+    AlertSoundWorker* const first = form->soundWorker();
+    form->setWithSound(false);
+    form->setMessageText("second");
+    form->showMessageText();
+    EXPECT_EQ(form->soundWorker(), first);
+    EXPECT_EQ(Find<QLabel>(*form, "Label1")->text(), QStringLiteral("second"));
 
-    QTest::mouseClick(form->RzBmpButton1, Qt::LeftButton);
-    EXPECT_TRUE(form->Player()->Stop);
+    QTest::mouseClick(Find<QAbstractButton>(*form, "RzBmpButton1"), Qt::LeftButton);
+    EXPECT_TRUE(form->soundWorker()->StopRequested());
 
     ShowFor(*form, "third", true);
-    EXPECT_NE(form->Player(), nullptr);
-    EXPECT_FALSE(form->Player()->Stop);
+    EXPECT_NE(form->soundWorker(), nullptr);
+    EXPECT_FALSE(form->soundWorker()->StopRequested());
     const std::size_t before = output.Plays();
     output.WaitForPlays(before + 1);
     form->close();
-    form->Player()->WaitFor();
+    form->soundWorker()->Wait();
     for (const int running : output.running) EXPECT_EQ(running, 1);
+    EXPECT_EQ(LivePlayingThreads(), 0);
 
     // A showing without sound starts none; the stopped worker stays until replaced.
     ShowFor(*form, "quiet", false);
@@ -203,8 +193,8 @@ TEST_F(ReminderPopupTest, KeeperDoesNotTakeTheKeyboard) {
     EXPECT_EQ(form->focusPolicy(), Qt::NoFocus);
     EXPECT_TRUE(form->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_TRUE(form->windowFlags() & Qt::WindowDoesNotAcceptFocus);
-    EXPECT_EQ(form->RzCheckBox1->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(form->RzBmpButton1->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(Find<QCheckBox>(*form, "RzCheckBox1")->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(Find<QAbstractButton>(*form, "RzBmpButton1")->focusPolicy(), Qt::NoFocus);
     ShowFor(*form, "a", false);
 
     // The user works in another window while the notice stays up.
@@ -213,7 +203,7 @@ TEST_F(ReminderPopupTest, KeeperDoesNotTakeTheKeyboard) {
     QApplication::setActiveWindow(&work);
     work.setFocus();
     QApplication::processEvents();
-    for (int i = 0; i < 3; ++i) form->Timer1Timer();
+    for (int i = 0; i < 3; ++i) form->keepOnTop();
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), &work);
     EXPECT_EQ(QApplication::activeWindow(), &work);

@@ -127,14 +127,14 @@ TEST_F(ReminderControllerTest, ADueReminderPopsUpAndLeavesTheFile) {
     EXPECT_TRUE(form5.isVisible());
     EXPECT_EQ(form5.size(), QSize(209, 187));
     EXPECT_EQ(form5.pos(), QPoint(1920 - 209, 1040 - 187));
-    EXPECT_EQ(form5.Label1->text(), Q("【8:05:00】\n老大，收菜啦！"));
-    ASSERT_NE(form5.Player(), nullptr);
+    EXPECT_EQ(form5.findChild<QLabel*>("Label1")->text(), Q("【8:05:00】\n老大，收菜啦！"));
+    ASSERT_NE(form5.soundWorker(), nullptr);
     EXPECT_EQ(BarSelected(), 0);
     EXPECT_EQ(Label1->toolTip(), Q("老大，收菜啦！ (8:05:00)"));
     EXPECT_EQ(ListBox1->toolTip(), Q("老大，收菜啦！ (8:05:00)"));
     EXPECT_EQ(ReadWholeFile(path).value(), "21:30:00\t0\t0\tNONE\r\n");
 
-    QTest::mouseClick(form5.RzBmpButton1, Qt::LeftButton);
+    QTest::mouseClick(form5.findChild<QAbstractButton*>("RzBmpButton1"), Qt::LeftButton);
     EXPECT_FALSE(form5.isVisible());
     EXPECT_EQ(restores, 1);
 }

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QShowEvent>
 
-#include "common/Errors.h"
+#include "common/CommandErrors.h"
 #include "popup/AlertSound.h"
 #include "popup/qt/PopupPictures.h"
 
@@ -32,14 +32,15 @@ void PictureButton::paintEvent(QPaintEvent*) {
 }
 
 ReminderPopup::ReminderPopup(Desktop& desktop, SoundOutput& sound, Dialogs& dialogs,
-               const std::filesystem::path& dataDir, std::function<void()> restoreMainWindow,
-               QWidget* parent)
+                             const std::filesystem::path& dataDir,
+                             std::function<void()> restoreMainWindow, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus),
       desktop_(desktop),
       sound_(sound),
       restore_(std::move(restoreMainWindow)),
       soundFile_(dataDir / "bugu.wav") {
+    setObjectName("TForm5");
     // A notice must never take the keyboard from the work the user is doing.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -53,29 +54,29 @@ ReminderPopup::ReminderPopup(Desktop& desktop, SoundOutput& sound, Dialogs& dial
     setPalette(colours);
 
     const QImage picture = PopupPicture();
-    Image1 = new QLabel(this);
-    Image1->setObjectName("Image1");
-    Image1->setGeometry(0, 0, 209, 185);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap::fromImage(picture));
-    Image1->setToolTip(QStringLiteral("可以按住Ctrl键的同时用鼠标拖动我^_^"));
+    picture_ = new QLabel(this);
+    picture_->setObjectName("Image1");
+    picture_->setGeometry(0, 0, 209, 185);
+    picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture_->setPixmap(QPixmap::fromImage(picture));
+    picture_->setToolTip(QStringLiteral("可以按住Ctrl键的同时用鼠标拖动我^_^"));
     // White is see-through and lets clicks pass: the picture's outline is the window's shape.
     setMask(
         QBitmap::fromImage(picture.createMaskFromColor(kPopupKeyColour.rgb(), Qt::MaskInColor)));
 
-    Label1 = new QLabel(QStringLiteral("  "), this);
-    Label1->setObjectName("Label1");
-    Label1->setGeometry(32, 32, 137, 69);
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setWordWrap(true);
-    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    messageLabel_ = new QLabel(QStringLiteral("  "), this);
+    messageLabel_->setObjectName("Label1");
+    messageLabel_->setGeometry(32, 32, 137, 69);
+    messageLabel_->setTextFormat(Qt::PlainText);
+    messageLabel_->setWordWrap(true);
+    messageLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    RzCheckBox1 = new QCheckBox(QStringLiteral("马上去看"), this);
-    RzCheckBox1->setObjectName("RzCheckBox1");
-    RzCheckBox1->setGeometry(28, 105, 67, 15);
-    RzCheckBox1->setChecked(true);
-    RzCheckBox1->setFocusPolicy(Qt::NoFocus);
-    RzCheckBox1->setStyleSheet(
+    goLookCheck_ = new QCheckBox(QStringLiteral("马上去看"), this);
+    goLookCheck_->setObjectName("RzCheckBox1");
+    goLookCheck_->setGeometry(28, 105, 67, 15);
+    goLookCheck_->setChecked(true);
+    goLookCheck_->setFocusPolicy(Qt::NoFocus);
+    goLookCheck_->setStyleSheet(
         "QCheckBox { background: transparent; spacing: 3px; }"
         "QCheckBox::indicator { width: 11px; height: 11px; border: 1px solid #3e7628;"
         " background: #fffef6; }"
@@ -83,72 +84,69 @@ ReminderPopup::ReminderPopup(Desktop& desktop, SoundOutput& sound, Dialogs& dial
         "QCheckBox::indicator:checked { background: #00ff00; image: none; }");
 
     const QImage up = CloseButtonPicture(false);
-    RzBmpButton1 = new PictureButton(Keyed(up, kButtonKeyColour),
+    closeButton_ = new PictureButton(Keyed(up, kButtonKeyColour),
                                      Keyed(CloseButtonPicture(true), kButtonKeyColour), this);
-    RzBmpButton1->setObjectName("RzBmpButton1");
-    RzBmpButton1->move(108, 102);
-    RzBmpButton1->setCursor(Qt::PointingHandCursor);
-    RzBmpButton1->setToolTip(QStringLiteral("点击关闭"));
-    connect(RzBmpButton1, &QAbstractButton::clicked, this, &ReminderPopup::RzBmpButton1Click);
+    closeButton_->setObjectName("RzBmpButton1");
+    closeButton_->move(108, 102);
+    closeButton_->setCursor(Qt::PointingHandCursor);
+    closeButton_->setToolTip(QStringLiteral("点击关闭"));
+    connect(closeButton_, &QAbstractButton::clicked, this, &ReminderPopup::closeNotice);
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(300);
-    connect(Timer1, &QTimer::timeout, this, &ReminderPopup::Timer1Timer);
+    keepOnTopTimer_ = new QTimer(this);
+    keepOnTopTimer_->setObjectName("Timer1");
+    keepOnTopTimer_->setInterval(300);
+    connect(keepOnTopTimer_, &QTimer::timeout, this, &ReminderPopup::keepOnTop);
 
-    // FormCreate: the user's own bugu.wav is kept; ours is written only when none is there.
-    try {
-        WriteAlertSoundIfMissing(soundFile_);
-    } catch (const AppError& error) {
-        dialogs.ShowMessage(error.what(), "LumoFarm", DialogIcon::Error, DialogButtons::Ok);
-    }
+    // The user's own bugu.wav is kept; ours is written only when none is there.
+    RunCommand(dialogs, [this] { WriteAlertSoundIfMissing(soundFile_); });
 }
 
 ReminderPopup::~ReminderPopup() {
-    // FormDestroy: the worker is stopped and waited for.
-    player_.reset();
+    // Stops the sound worker and waits for its thread.
+    soundWorker_.reset();
 }
 
-void ReminderPopup::ShowMessageText() {
+void ReminderPopup::showMessageText() {
     QString text = QString::fromStdString(messageText_);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    Label1->setText(text);
+    messageLabel_->setText(text);
 }
 
 void ReminderPopup::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (!event->spontaneous()) startShowing();
 }
 
 void ReminderPopup::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    if (!event->spontaneous()) FormClose();
+    if (!event->spontaneous()) stopShowing();
 }
 
-void ReminderPopup::FormShow() {
-    Timer1->start();
-    ShowMessageText();
+void ReminderPopup::startShowing() {
+    keepOnTopTimer_->start();
+    showMessageText();
     const ScreenRect work = desktop_.WorkArea();
     move(work.Right() - width(), work.Bottom() - height());
     if (withSound_) {
         // One worker at a time: the previous one was stopped at the last close.
-        player_.reset();
-        player_ = std::make_unique<AlertSoundWorker>(sound_, soundFile_);
-        player_->Start();
+        soundWorker_.reset();
+        soundWorker_ = std::make_unique<AlertSoundWorker>(sound_, soundFile_);
+        soundWorker_->Start();
     }
 }
 
-void ReminderPopup::FormClose() {
-    if (player_) player_->Terminate();
-    Timer1->stop();
+void ReminderPopup::stopShowing() {
+    if (soundWorker_) soundWorker_->RequestStop();
+    keepOnTopTimer_->stop();
     dragOffset_.reset();
 }
 
-void ReminderPopup::RzBmpButton1Click() {
-    if (RzCheckBox1->isChecked() && restore_) restore_();
+void ReminderPopup::closeNotice() {
+    if (goLookCheck_->isChecked() && restore_) restore_();
     close();
 }
 
-void ReminderPopup::Timer1Timer() {
+void ReminderPopup::keepOnTop() {
     // Keeps the notice above other windows; raising does not activate it.
     if (isVisible()) raise();
 }

@@ -36,7 +36,8 @@ class PictureButton final : public QAbstractButton {
 };
 
 // The notification popup: a borderless picture-shaped notice at the bottom-right of the work
-// area, kept on top without taking the keyboard, repeating the alert sound until closed.
+// area, kept on top without taking the keyboard, repeating the alert sound until closed. Its
+// controls carry their design identifiers as object names (see docs/WIDGETS.md).
 class ReminderPopup final : public QWidget {
     Q_OBJECT
   public:
@@ -46,45 +47,41 @@ class ReminderPopup final : public QWidget {
     // `dataDir` holds bugu.wav, written from the built-in sound when missing (a failure is
     // reported through `dialogs`). `restoreMainWindow` brings the main window back from the tray.
     ReminderPopup(Desktop& desktop, SoundOutput& sound, Dialogs& dialogs,
-           const std::filesystem::path& dataDir, std::function<void()> restoreMainWindow = {},
-           QWidget* parent = nullptr);
+                  const std::filesystem::path& dataDir,
+                  std::function<void()> restoreMainWindow = {}, QWidget* parent = nullptr);
     ~ReminderPopup() override;
 
-    void SetRestoreMainWindow(std::function<void()> restore) { restore_ = std::move(restore); }
+    void setRestoreMainWindow(std::function<void()> restore) { restore_ = std::move(restore); }
 
     // Written by the reminder watch before showing.
-    void SetMessageText(const std::string& text) { messageText_ = text; }
-    const std::string& MessageText() const { return messageText_; }
-    void SetWithSound(bool withSound) { withSound_ = withSound; }
-    bool WithSound() const { return withSound_; }
-    const std::filesystem::path& SoundFile() const { return soundFile_; }
+    void setMessageText(const std::string& text) { messageText_ = text; }
+    const std::string& messageText() const { return messageText_; }
+    void setWithSound(bool withSound) { withSound_ = withSound; }
+    bool withSound() const { return withSound_; }
+    const std::filesystem::path& soundFile() const { return soundFile_; }
 
-    // Puts MessageText into Label1.
-    void ShowMessageText();
+    // Puts the message text into the message label.
+    void showMessageText();
 
-    // The sound worker of the current showing, if any.
-    AlertSoundWorker* Player() const { return player_.get(); }
-
-    QLabel* Image1;
-    QLabel* Label1;
-    QCheckBox* RzCheckBox1;
-    PictureButton* RzBmpButton1;
-    QTimer* Timer1;
+    // The sound worker of the current or last showing with sound, if any.
+    AlertSoundWorker* soundWorker() const { return soundWorker_.get(); }
 
   public slots:
-    void RzBmpButton1Click();
-    void Timer1Timer();
+    // Closes the notice; with "马上去看" ticked the main window comes back first.
+    void closeNotice();
+    // Raises the visible notice above other windows without activating it.
+    void keepOnTop();
 
   protected:
-    void showEvent(QShowEvent* event) override;  // FormShow
-    void hideEvent(QHideEvent* event) override;  // FormClose
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    void FormShow();
-    void FormClose();
+    void startShowing();
+    void stopShowing();
 
     Desktop& desktop_;
     SoundOutput& sound_;
@@ -92,8 +89,14 @@ class ReminderPopup final : public QWidget {
     std::filesystem::path soundFile_;
     std::string messageText_;
     bool withSound_ = false;
-    std::unique_ptr<AlertSoundWorker> player_;
+    std::unique_ptr<AlertSoundWorker> soundWorker_;
     std::optional<QPoint> dragOffset_;
+
+    QLabel* picture_;
+    QLabel* messageLabel_;
+    QCheckBox* goLookCheck_;
+    PictureButton* closeButton_;
+    QTimer* keepOnTopTimer_;
 };
 
 }  // namespace heronfarm

@@ -59,10 +59,10 @@ void QtReminderBar::FocusSink() {
     if (edit1_) edit1_->setFocus(Qt::OtherFocusReason);
 }
 
-void PopupNotifier::SetWithSound(bool withSound) { form5_->SetWithSound(withSound); }
-void PopupNotifier::SetMessageText(const std::string& text) { form5_->SetMessageText(text); }
+void PopupNotifier::SetWithSound(bool withSound) { form5_->setWithSound(withSound); }
+void PopupNotifier::SetMessageText(const std::string& text) { form5_->setMessageText(text); }
 bool PopupNotifier::IsShowing() { return form5_->isVisible(); }
-void PopupNotifier::ShowMessageText() { form5_->ShowMessageText(); }
+void PopupNotifier::ShowMessageText() { form5_->showMessageText(); }
 void PopupNotifier::ShowPopup() { form5_->show(); }
 
 ReminderController::ReminderController(Clock& clock, Dialogs& dialogs, InstanceLock& lock,
@@ -87,7 +87,7 @@ ReminderController::ReminderController(Clock& clock, Dialogs& dialogs, InstanceL
     }
     if (form4 != nullptr) form4->setReminderListOwner(watch_.get());
     if (form5 != nullptr && restoreMainWindow)
-        form5->SetRestoreMainWindow(std::move(restoreMainWindow));
+        form5->setRestoreMainWindow(std::move(restoreMainWindow));
 }
 
 ReminderController::~ReminderController() {
