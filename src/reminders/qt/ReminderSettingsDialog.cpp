@@ -330,16 +330,18 @@ void ReminderSettingsDialog::showPhraseMenu() {
 
 void ReminderSettingsDialog::fitMessageText() {
     if (fittingMessage_) return;
-    const std::string current = S(messageEdit_->toPlainText());
-    const MessageEdit fitted = FitMessageText(messageText_, current);
-    messageText_ = fitted.text;
-    if (fitted.text == current) return;
-    fittingMessage_ = true;
-    messageEdit_->setPlainText(Q(fitted.text));
-    QTextCursor cursor = messageEdit_->textCursor();
-    cursor.setPosition(static_cast<int>(Q(fitted.text.substr(0, fitted.cursor)).size()));
-    messageEdit_->setTextCursor(cursor);
-    fittingMessage_ = false;
+    RunCommand(dialogs_, [this] {
+        const std::string current = S(messageEdit_->toPlainText());
+        const MessageEdit fitted = FitMessageText(messageText_, current);
+        messageText_ = fitted.text;
+        if (fitted.text == current) return;
+        fittingMessage_ = true;
+        messageEdit_->setPlainText(Q(fitted.text));
+        QTextCursor cursor = messageEdit_->textCursor();
+        cursor.setPosition(static_cast<int>(Q(fitted.text.substr(0, fitted.cursor)).size()));
+        messageEdit_->setTextCursor(cursor);
+        fittingMessage_ = false;
+    });
 }
 
 int ReminderSettingsDialog::selectedRow() const {
