@@ -93,7 +93,7 @@ class TimetableWindowTest : public ::testing::Test {
     UpDown* hoursLeftUpDown = Find<UpDown>("UpDown4");
 };
 
-TEST_F(TimetableWindowTest, HasTheDesignedColumnsTabsAndFields) {
+TEST_F(TimetableWindowTest, HasItsColumnsTabsAndFields) {
     EXPECT_EQ(form.objectName(), "TForm6");
     EXPECT_EQ(form.windowTitle(), "作物成熟时间表");
     const QStringList captions = {

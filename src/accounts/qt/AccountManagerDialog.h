@@ -54,7 +54,7 @@ class AccountManagerDialog : public QDialog {
     bool modifyMode_ = false;
 
     QLabel* accountsLabel_;
-    // Grid row r (the design's header is row 0) is table row r - 1.
+    // Grid row r (counting the header as row 0) is table row r - 1.
     QTableWidget* accountGrid_;
     QGroupBox* editBox_;
     QLineEdit* nicknameEdit_;
