@@ -29,7 +29,7 @@ std::optional<AccountFileContent> ReadAccountFile(const std::filesystem::path& p
     return ParseAccountFile(*bytes);
 }
 
-void WriteAccountFile(const std::filesystem::path& path, const std::vector<AccountRecord>& accounts,
+void WriteAccountFile(const std::filesystem::path& path, const std::vector<Account>& accounts,
                       const std::vector<std::string>& otherLines) {
     std::vector<std::string> lines;
     lines.reserve(accounts.size() + otherLines.size());

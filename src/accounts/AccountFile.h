@@ -5,21 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "accounts/Account.h"
 #include "accounts/PasswordScrambler.h"
 
 namespace heronfarm {
 
-// One line of User.cfg: nickname, tab, number, tab, scrambled password (UTF-8 in memory).
-struct AccountRecord {
-    std::string Nickname;
-    std::string Number;
-    std::string ScrambledPassword;
-    bool operator==(const AccountRecord&) const = default;
-};
-
+// User.cfg: one account a line, nickname, tab, number, tab, scrambled password, in GBK.
 struct AccountFileContent {
     // Lines with at least three fields, in file order; fields after the third are dropped.
-    std::vector<AccountRecord> accounts;
+    std::vector<Account> accounts;
     // Non-empty lines with fewer than three fields, as raw bytes: no reader shows them, but a
     // rewrite keeps them so a hand-edited line is never lost.
     std::vector<std::string> otherLines;
@@ -39,7 +33,7 @@ AccountFileContent ParseAccountFile(std::string_view bytes);
 // Replaces the file atomically, owner-only: the accounts in order, then `otherLines`.
 // Throws EncodingError naming the account (never its password) when GBK cannot hold a field,
 // FileError when the file cannot be written; the old file is untouched then.
-void WriteAccountFile(const std::filesystem::path& path, const std::vector<AccountRecord>& accounts,
+void WriteAccountFile(const std::filesystem::path& path, const std::vector<Account>& accounts,
                       const std::vector<std::string>& otherLines = {});
 
 // Writes the one-line sample file when nothing exists at `path`; true when it wrote it.

@@ -22,26 +22,13 @@ std::string AccountMenuCaption(int position, const std::string& nickname) {
     return std::to_string(position + 1) + gap + nickname + " " + AccountAccelText(position);
 }
 
-std::optional<std::vector<AccountMenuEntry>> LoadAccountMenu(const std::filesystem::path& path) {
-    const auto content = ReadAccountFile(path);
-    if (!content) return std::nullopt;
-    std::vector<AccountMenuEntry> entries;
-    entries.reserve(content->accounts.size());
-    for (const auto& account : content->accounts) {
-        const int i = static_cast<int>(entries.size());
-        entries.push_back({i, account.Nickname, account.Number, account.ScrambledPassword,
-                           AccountMenuCaption(i, account.Nickname)});
-    }
-    return entries;
-}
-
 AccountMenu::AccountMenu(std::filesystem::path userCfgPath, Clock& clock, PasswordKey key)
     : userCfgPath_(std::move(userCfgPath)), clock_(clock), key_(key) {}
 
-bool AccountMenu::LoadAccountMenu() {
-    auto entries = heronfarm::LoadAccountMenu(userCfgPath_);
-    if (!entries) return false;
-    userMenus_ = std::move(*entries);
+bool AccountMenu::Reload() {
+    auto content = ReadAccountFile(userCfgPath_);
+    if (!content) return false;
+    accounts_ = std::move(content->accounts);
     if (reloadListener_) reloadListener_();
     return true;
 }
@@ -49,15 +36,15 @@ bool AccountMenu::LoadAccountMenu() {
 void AccountMenu::EnsureAccountFile() {
     if (!WriteSampleAccountFile(userCfgPath_, key_)) return;
     clock_.Sleep(std::chrono::milliseconds(200));
-    LoadAccountMenu();
+    Reload();
 }
 
-void AccountMenu::FillNextAccount(const std::function<void(int position)>& click) {
-    const auto n = static_cast<std::int32_t>(userMenus_.size());
+void AccountMenu::FillNextAccount(const std::function<void(int position)>& fill) {
+    const auto n = static_cast<std::int32_t>(accounts_.size());
     if (n == 0) return;
-    if (accountIndex_ + 1 > n - 1) accountIndex_ = -1;
-    click(accountIndex_ + 1);
-    ++accountIndex_;
+    if (lastFilled_ + 1 > n - 1) lastFilled_ = -1;
+    fill(lastFilled_ + 1);
+    ++lastFilled_;
 }
 
 }  // namespace heronfarm

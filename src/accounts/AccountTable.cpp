@@ -4,6 +4,7 @@
 
 #include "common/GbkCodec.h"
 #include "common/IntegerText.h"
+#include "common/TextRules.h"
 
 namespace heronfarm {
 
@@ -18,17 +19,10 @@ std::string DeleteConfirmationText(const std::string& number) {
     return "确认要删除 [" + number + "] 吗？";
 }
 
-std::string TrimText(std::string_view text) {
-    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return std::string(text);
-}
-
 std::string CleanNickname(std::string_view text) {
     std::string withoutTabs(text);
     std::erase(withoutTabs, '\t');
-    return TrimText(withoutTabs);
+    return std::string(TrimBlanks(withoutTabs));
 }
 
 bool IsAccountNumberText(std::string_view text) {
@@ -37,35 +31,28 @@ bool IsAccountNumberText(std::string_view text) {
     return value && *value != 0;
 }
 
-std::optional<int> FindAccount(const AccountTable& info, std::string_view number) {
-    const auto found = std::find_if(info.Users.begin(), info.Users.end(),
-                                    [&](const Account& user) { return user.Number == number; });
-    if (found == info.Users.end()) return std::nullopt;
-    return static_cast<int>(found - info.Users.begin());
+std::optional<int> FindAccount(const AccountTable& table, std::string_view number) {
+    const auto found =
+        std::find_if(table.Accounts.begin(), table.Accounts.end(),
+                     [&](const Account& account) { return account.Number == number; });
+    if (found == table.Accounts.end()) return std::nullopt;
+    return static_cast<int>(found - table.Accounts.begin());
 }
 
-AccountTable LoadUserInfo(const std::filesystem::path& path) {
-    AccountTable info;
+AccountTable LoadAccountTable(const std::filesystem::path& path) {
+    AccountTable table;
     auto content = ReadAccountFile(path);
-    if (!content) return info;
-    for (auto& account : content->accounts) {
-        info.Users.push_back({info.Count(), std::move(account.Nickname), std::move(account.Number),
-                              std::move(account.ScrambledPassword)});
-    }
-    info.OtherLines = std::move(content->otherLines);
-    return info;
+    if (!content) return table;
+    table.Accounts = std::move(content->accounts);
+    table.OtherLines = std::move(content->otherLines);
+    return table;
 }
 
-void SaveUserInfo(const std::filesystem::path& path, const AccountTable& info) {
-    std::vector<AccountRecord> accounts;
-    accounts.reserve(info.Users.size());
-    for (const auto& user : info.Users) {
-        accounts.push_back({user.Nickname, user.Number, user.ScrambledPassword});
-    }
-    WriteAccountFile(path, accounts, info.OtherLines);
+void SaveAccountTable(const std::filesystem::path& path, const AccountTable& table) {
+    WriteAccountFile(path, table.Accounts, table.OtherLines);
 }
 
-AccountEdit AddOrModifyAccount(AccountTable& info, bool modifyMode, std::string_view nickname,
+AccountEdit AddOrModifyAccount(AccountTable& table, bool modifyMode, std::string_view nickname,
                                std::string_view number, std::string_view password,
                                const PasswordKey& key) {
     const auto refuse = [](const char* message) {
@@ -76,29 +63,28 @@ AccountEdit AddOrModifyAccount(AccountTable& info, bool modifyMode, std::string_
     const std::string cleaned = CleanNickname(nickname);
 
     if (modifyMode) {
-        const auto position = FindAccount(info, number);
+        const auto position = FindAccount(table, number);
         if (!position) return {};
         if (!FitsGbk(cleaned)) return refuse(kNicknameNotSavableMessage);
         if (!password.empty() && !FitsGbk(password)) return refuse(kPasswordNotSavableMessage);
-        Account& user = info.Users[*position];
-        user.Nickname = cleaned;
-        if (!password.empty()) user.ScrambledPassword = ScramblePassword(password, key);
+        Account& account = table.Accounts[*position];
+        account.Nickname = cleaned;
+        if (!password.empty()) account.ScrambledPassword = ScramblePassword(password, key);
         return {AccountEdit::Kind::Modified, "", *position};
     }
 
-    if (info.Count() >= kMaxAccounts) return refuse(kTooManyAccountsMessage);
+    if (table.Count() >= kMaxAccounts) return refuse(kTooManyAccountsMessage);
     if (password.empty()) return refuse(kNeedPasswordMessage);
     if (!FitsGbk(cleaned)) return refuse(kNicknameNotSavableMessage);
     if (!FitsGbk(password)) return refuse(kPasswordNotSavableMessage);
-    info.Users.push_back(
-        {info.Count(), cleaned, std::string(number), ScramblePassword(password, key)});
-    return {AccountEdit::Kind::Added, "", info.Count() - 1};
+    table.Accounts.push_back({cleaned, std::string(number), ScramblePassword(password, key)});
+    return {AccountEdit::Kind::Added, "", table.Count() - 1};
 }
 
-bool DeleteAccount(AccountTable& info, std::string_view number) {
-    const auto position = FindAccount(info, number);
+bool DeleteAccount(AccountTable& table, std::string_view number) {
+    const auto position = FindAccount(table, number);
     if (!position) return false;
-    info.Users.erase(info.Users.begin() + *position);
+    table.Accounts.erase(table.Accounts.begin() + *position);
     return true;
 }
 

@@ -7,19 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "accounts/Account.h"
 #include "accounts/AccountFile.h"
 #include "accounts/PasswordScrambler.h"
 
 namespace heronfarm {
-
-// One account in the account manager's table.
-struct Account {
-    std::int32_t Index = 0;
-    std::string Nickname;
-    std::string Number;
-    std::string ScrambledPassword;
-    bool operator==(const Account&) const = default;
-};
 
 // The account manager accepts new accounts only while it holds fewer than this many.
 inline constexpr int kMaxAccounts = 50;
@@ -27,11 +19,11 @@ inline constexpr int kMaxAccounts = 50;
 // The account manager's table. A file with more than 50 accounts loads whole, so that OK never
 // drops the accounts past the 50th; only adding is refused then.
 struct AccountTable {
-    std::vector<Account> Users;
+    std::vector<Account> Accounts;
     // Lines of the file that are not accounts (raw bytes), written back after the accounts.
     std::vector<std::string> OtherLines;
 
-    std::int32_t Count() const { return static_cast<std::int32_t>(Users.size()); }
+    std::int32_t Count() const { return static_cast<std::int32_t>(Accounts.size()); }
 };
 
 // The refusals of the add/modify button, all under "提示" with an error icon and OK.
@@ -44,24 +36,22 @@ extern const char* const kPasswordNotSavableMessage;
 // "确认要删除 [%s] 吗？" with the number text.
 std::string DeleteConfirmationText(const std::string& number);
 
-// Without leading and trailing characters of codes 0 to 32.
-std::string TrimText(std::string_view text);
-
-// The nickname as stored: every tab removed, then trimmed.
+// The nickname as stored: every tab removed, then blanks and control characters cut from both
+// ends.
 std::string CleanNickname(std::string_view text);
 
 // "0", or a text that converts to a non-zero 32-bit integer.
 bool IsAccountNumberText(std::string_view text);
 
 // The first account whose number equals `number` byte for byte.
-std::optional<int> FindAccount(const AccountTable& info, std::string_view number);
+std::optional<int> FindAccount(const AccountTable& table, std::string_view number);
 
 // The table from the file; an empty table when there is no file. Throws FileError when the
 // file exists but cannot be read.
-AccountTable LoadUserInfo(const std::filesystem::path& path);
+AccountTable LoadAccountTable(const std::filesystem::path& path);
 
 // Rewrites the file from the table (see WriteAccountFile).
-void SaveUserInfo(const std::filesystem::path& path, const AccountTable& info);
+void SaveAccountTable(const std::filesystem::path& path, const AccountTable& table);
 
 // What the add/modify button did with the three edit texts.
 struct AccountEdit {
@@ -72,11 +62,11 @@ struct AccountEdit {
 };
 
 // The add/modify button: `modifyMode` is the dialog's mode. Nothing changes on a refusal.
-AccountEdit AddOrModifyAccount(AccountTable& info, bool modifyMode, std::string_view nickname,
+AccountEdit AddOrModifyAccount(AccountTable& table, bool modifyMode, std::string_view nickname,
                                std::string_view number, std::string_view password,
                                const PasswordKey& key);
 
 // Removes the first account with this number; false when there is none.
-bool DeleteAccount(AccountTable& info, std::string_view number);
+bool DeleteAccount(AccountTable& table, std::string_view number);
 
 }  // namespace heronfarm

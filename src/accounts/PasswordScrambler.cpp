@@ -4,18 +4,12 @@
 
 #include "common/Errors.h"
 #include "common/GbkCodec.h"
+#include "common/IntegerText.h"
 
 namespace heronfarm {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 }  // namespace
 
@@ -25,10 +19,10 @@ std::optional<PasswordKey> ParsePasswordKey(std::string_view hex) {
     PasswordKey key;
     if (hex.size() != 2 * key.bytes.size()) return std::nullopt;
     for (std::size_t i = 0; i < key.bytes.size(); ++i) {
-        const int high = HexValue(hex[2 * i]);
-        const int low = HexValue(hex[2 * i + 1]);
-        if (high < 0 || low < 0) return std::nullopt;
-        key.bytes[i] = static_cast<std::uint8_t>(high * 16 + low);
+        const auto high = HexDigitValue(hex[2 * i]);
+        const auto low = HexDigitValue(hex[2 * i + 1]);
+        if (!high || !low) return std::nullopt;
+        key.bytes[i] = static_cast<std::uint8_t>(*high * 16 + *low);
     }
     return key;
 }
@@ -66,11 +60,11 @@ std::string UnscramblePasswordBytes(std::string_view scrambled, const PasswordKe
     plain.reserve(pairs);
     std::size_t k = 0;
     for (std::size_t j = 0; j < pairs; ++j) {
-        const int high = HexValue(forward[2 * j]);
-        const int low = HexValue(forward[2 * j + 1]);
+        const auto high = HexDigitValue(forward[2 * j]);
+        const auto low = HexDigitValue(forward[2 * j + 1]);
         // The message names no part of the text: it is derived from a secret.
-        if (high < 0 || low < 0) throw ConversionError("The stored password is damaged");
-        plain += static_cast<char>((high * 16 + low) ^ key.bytes[k]);
+        if (!high || !low) throw ConversionError("The stored password is damaged");
+        plain += static_cast<char>((*high * 16 + *low) ^ key.bytes[k]);
         k = (k + 1) % key.bytes.size();
     }
     return plain;

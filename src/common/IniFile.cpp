@@ -1,35 +1,22 @@
 #include "common/IniFile.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "common/Errors.h"
 #include "common/IntegerText.h"
 #include "common/TextFile.h"
+#include "common/TextRules.h"
 
 namespace heronfarm {
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-    return text;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        return lower(x) == lower(y);
-    });
-}
-
 // The section name of a "[name]" line.
 std::optional<std::string_view> SectionName(std::string_view line) {
-    line = Trim(line);
+    line = TrimBlanks(line);
     if (line.size() < 2 || line.front() != '[') return std::nullopt;
     const auto close = line.find(']');
     if (close == std::string_view::npos) return std::nullopt;
-    return Trim(line.substr(1, close - 1));
+    return TrimBlanks(line.substr(1, close - 1));
 }
 
 struct KeyLine {
@@ -40,7 +27,7 @@ struct KeyLine {
 std::optional<KeyLine> SplitKeyLine(std::string_view line) {
     const auto equals = line.find('=');
     if (equals == std::string_view::npos) return std::nullopt;
-    return KeyLine{Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))};
+    return KeyLine{TrimBlanks(line.substr(0, equals)), TrimBlanks(line.substr(equals + 1))};
 }
 
 }  // namespace
@@ -61,11 +48,11 @@ std::string IniFile::ReadString(const std::string& section, const std::string& k
     bool inSection = false;
     for (const auto& line : lines_) {
         if (auto name = SectionName(line)) {
-            inSection = SameName(*name, section);
+            inSection = EqualsIgnoringAsciiCase(*name, section);
             continue;
         }
         if (!inSection) continue;
-        if (auto entry = SplitKeyLine(line); entry && SameName(entry->key, key)) {
+        if (auto entry = SplitKeyLine(line); entry && EqualsIgnoringAsciiCase(entry->key, key)) {
             std::string_view value = entry->value;
             if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
                 value.back() == value.front()) {
@@ -98,15 +85,16 @@ void IniFile::WriteString(const std::string& section, const std::string& key,
     for (std::size_t i = 0; i < lines.size() && !done; ++i) {
         if (auto name = SectionName(lines[i])) {
             if (inSection) break;
-            inSection = SameName(*name, section);
+            inSection = EqualsIgnoringAsciiCase(*name, section);
             if (inSection) sectionEnd = i + 1;
             continue;
         }
         if (!inSection) continue;
-        if (auto keyLine = SplitKeyLine(lines[i]); keyLine && SameName(keyLine->key, key)) {
+        if (auto keyLine = SplitKeyLine(lines[i]);
+            keyLine && EqualsIgnoringAsciiCase(keyLine->key, key)) {
             lines[i] = entry;
             done = true;
-        } else if (!Trim(lines[i]).empty()) {
+        } else if (!TrimBlanks(lines[i]).empty()) {
             sectionEnd = i + 1;
         }
     }

@@ -6,7 +6,15 @@
 
 namespace heronfarm {
 
-std::optional<std::int32_t> TryStrToInt(std::string_view text) {
+std::optional<int> HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> ReadInteger(std::string_view text, IntegerDigits digits,
+                                        OutOfRange outOfRange) {
     std::size_t pos = 0;
     while (pos < text.size() && text[pos] == ' ') ++pos;
     bool negative = false;
@@ -15,36 +23,34 @@ std::optional<std::int32_t> TryStrToInt(std::string_view text) {
         ++pos;
     }
     int base = 10;
-    if (pos < text.size() && text[pos] == '$') {
-        base = 16;
-        ++pos;
-    } else if (pos < text.size() && (text[pos] == 'x' || text[pos] == 'X')) {
-        base = 16;
-        ++pos;
-    } else if (pos + 1 < text.size() && text[pos] == '0' &&
-               (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
-        base = 16;
-        pos += 2;
+    if (digits == IntegerDigits::DecimalOrHexadecimal) {
+        if (pos < text.size() && (text[pos] == '$' || text[pos] == 'x' || text[pos] == 'X')) {
+            base = 16;
+            ++pos;
+        } else if (pos + 1 < text.size() && text[pos] == '0' &&
+                   (text[pos + 1] == 'x' || text[pos + 1] == 'X')) {
+            base = 16;
+            pos += 2;
+        }
     }
     if (pos == text.size()) return std::nullopt;
     const std::int64_t limit = negative ? std::int64_t{INT32_MAX} + 1 : INT32_MAX;
     std::int64_t magnitude = 0;
     for (; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        int digit;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (base == 16 && c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else if (base == 16 && c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        } else {
-            return std::nullopt;
+        const auto digit = HexDigitValue(text[pos]);
+        if (!digit || *digit >= base) return std::nullopt;
+        magnitude = magnitude * base + *digit;
+        if (magnitude > limit) {
+            if (outOfRange == OutOfRange::Fails) return std::nullopt;
+            // Later digits are still checked; the value stays at the limit.
+            magnitude = limit;
         }
-        magnitude = magnitude * base + digit;
-        if (magnitude > limit) return std::nullopt;
     }
     return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+}
+
+std::optional<std::int32_t> TryStrToInt(std::string_view text) {
+    return ReadInteger(text, IntegerDigits::DecimalOrHexadecimal, OutOfRange::Fails);
 }
 
 std::int32_t StrToInt(std::string_view text) {

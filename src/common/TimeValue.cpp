@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/Errors.h"
+#include "common/IntegerText.h"
 
 namespace heronfarm {
 
@@ -32,17 +33,14 @@ void SkipBlanks(std::string_view text, std::size_t& pos) {
     while (pos < text.size() && text[pos] == ' ') ++pos;
 }
 
-// A run of decimal digits, at most four so that no value can overflow.
+// A run of at most four decimal digits between optional blanks.
 std::optional<int> ReadNumber(std::string_view text, std::size_t& pos) {
     SkipBlanks(text, pos);
     const std::size_t start = pos;
-    int value = 0;
-    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-        if (pos - start >= 4) return std::nullopt;
-        value = value * 10 + (text[pos] - '0');
-        ++pos;
-    }
-    if (pos == start) return std::nullopt;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
+    if (pos == start || pos - start > 4) return std::nullopt;
+    const auto value =
+        ReadInteger(text.substr(start, pos - start), IntegerDigits::Decimal, OutOfRange::Fails);
     SkipBlanks(text, pos);
     return value;
 }

@@ -1,18 +1,16 @@
 #include "reminders/TimeEditRules.h"
 
-#include <cstdio>
 #include <limits>
 
 #include "common/GbkCodec.h"
+#include "common/NumberEditRules.h"
+#include "common/TextRules.h"
 
 namespace heronfarm {
 namespace {
 
-std::string Decimal(int value, const char* format = "%d") {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
+// An overlong number in a reminder field reads as 0, so the field keeps it until it is left.
+constexpr OutOfRange kOverlong = OutOfRange::Fails;
 
 // Length of the UTF-8 sequence starting with `lead`.
 std::size_t SequenceLength(unsigned char lead) {
@@ -23,22 +21,6 @@ std::size_t SequenceLength(unsigned char lead) {
     return 1;
 }
 
-std::string WithoutTabsAndBreaks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\t') continue;
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            out += ' ';
-            continue;
-        }
-        out += c;
-    }
-    return out;
-}
-
 std::size_t GbkSize(std::string_view utf8) {
     const auto gbk = Utf8ToGbk(utf8);
     return gbk ? gbk->size() : std::numeric_limits<std::size_t>::max();
@@ -46,32 +28,14 @@ std::size_t GbkSize(std::string_view utf8) {
 
 }  // namespace
 
-int FieldValue(std::string_view text) {
-    std::size_t pos = 0;
-    while (pos < text.size() && text[pos] == ' ') ++pos;
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '-' || text[pos] == '+')) negative = text[pos++] == '-';
-    if (pos == text.size()) return 0;
-    long long value = 0;
-    for (; pos < text.size(); ++pos) {
-        if (text[pos] < '0' || text[pos] > '9') return 0;
-        value = value * 10 + (text[pos] - '0');
-        if (value > std::numeric_limits<int>::max()) return 0;
-    }
-    return static_cast<int>(negative ? -value : value);
-}
+int FieldValue(std::string_view text) { return NumberEditValue(text, kOverlong); }
 
 std::string CheckTimeEdit(std::string_view text, int top) {
-    if (text.empty()) return "0";
-    const int value = FieldValue(text);
-    if (value < 0) return Decimal(top);
-    if (value == top + 1) return "0";
-    if (value > top + 1) return Decimal(top);
-    return std::string(text);
+    return WrapNumberEdit(text, top, kOverlong);
 }
 
 std::string FormatTimeEdit(std::string_view text, int top) {
-    return Decimal(FieldValue(text), top == 59 ? "%.2d" : "%d");
+    return FormatNumberEdit(text, top, kOverlong);
 }
 
 std::string CountdownHoursEdit(std::string_view text) {
@@ -79,14 +43,12 @@ std::string CountdownHoursEdit(std::string_view text) {
 }
 
 std::string CountdownMinutesEdit(std::string_view text) {
-    const int value = FieldValue(text);
-    if (value < 0) return "59";
-    if (value == 60) return "0";
-    if (value > 60) return "59";
-    return std::string(text);
+    // An emptied minutes field stays empty; it reads as 0 all the same.
+    if (text.empty()) return std::string(text);
+    return WrapNumberEdit(text, 59, kOverlong);
 }
 
-std::string ValueText(std::string_view text) { return Decimal(FieldValue(text)); }
+std::string ValueText(std::string_view text) { return std::to_string(FieldValue(text)); }
 
 TimeValue AddMinutes(std::uint32_t minutes, TimeValue time) {
     const auto total = static_cast<std::uint32_t>(TimeOfDayMs(time)) + minutes * 60'000u;
@@ -114,15 +76,14 @@ MessageEdit FitMessageText(std::string_view previous, std::string_view current) 
         --suffix;
     }
 
-    const std::string head = WithoutTabsAndBreaks(current.substr(0, prefix));
-    const std::string tail = WithoutTabsAndBreaks(current.substr(current.size() - suffix));
-    const std::string inserted =
-        WithoutTabsAndBreaks(current.substr(prefix, current.size() - prefix - suffix));
+    const std::string head = OneLine(current.substr(0, prefix));
+    const std::string tail = OneLine(current.substr(current.size() - suffix));
+    const std::string inserted = OneLine(current.substr(prefix, current.size() - prefix - suffix));
 
     std::size_t used = GbkSize(head) + GbkSize(tail);
     if (used > kMaxMessageBytes) {
         // Already too long around the insert (a text set from outside): keep it as it was.
-        const std::string whole = WithoutTabsAndBreaks(current);
+        const std::string whole = OneLine(current);
         return {whole, head.size()};
     }
     std::string kept;

@@ -29,9 +29,9 @@ const std::filesystem::path kFixture = std::filesystem::path(ACCOUNTS_FIXTURES) 
 TEST(AccountFile, GbkFixtureReadsAndWritesBackByteForByte) {
     const auto content = ReadAccountFile(kFixture);
     ASSERT_TRUE(content.has_value());
-    const std::vector<AccountRecord> expected = {
+    const std::vector<Account> expected = {
         {"小禾", "200900809", "F7ED316A40F6"},
-        {"青岚客", " 12345", "6DAC450E99"},
+        {"麦穗", " 12345", "6DAC450E99"},
         {"", "886", "5FE5B3"},
     };
     EXPECT_EQ(content->accounts, expected);
@@ -51,7 +51,7 @@ TEST(AccountFile, ReaderKeepsThreeFieldsAndSetsShortLinesAside) {
         "b\t2\r\n"
         "c\t3\t\r\n"
         "\xD0\xA1\t4\tBB");
-    const std::vector<AccountRecord> accounts = {{"a", "1", "AA"}, {"小", "4", "BB"}};
+    const std::vector<Account> accounts = {{"a", "1", "AA"}, {"小", "4", "BB"}};
     EXPECT_EQ(content.accounts, accounts);
     // Kept as they were read, so a rewrite loses nothing.
     const std::vector<std::string> other = {"only-nickname", "b\t2", "c\t3\t"};

@@ -51,78 +51,74 @@ TEST(AccountMenuCaption, FourBlanksUpToNineThenTwo) {
     }
 }
 
-TEST(LoadAccountMenu, EntriesFollowTheAccountLinesAndSkipShortOnes) {
-    TempDir dir;
-    EXPECT_FALSE(LoadAccountMenu(dir / "User.cfg").has_value());
-    Spill(dir / "User.cfg", "\xD0\xA1\xBA\xCC\t886\tF7ED\r\nbroken\r\n\r\nb\t2\tAB\textra\r\n");
-    const auto entries = LoadAccountMenu(dir / "User.cfg");
-    ASSERT_TRUE(entries.has_value());
-    const std::vector<AccountMenuEntry> expected = {
-        {0, "小禾", "886", "F7ED", "1)    小禾 (&1)"},
-        {1, "b", "2", "AB", "2)    b (&2)"},
-    };
-    EXPECT_EQ(*entries, expected);
-}
-
 class AccountMenuTest : public ::testing::Test {
   protected:
     TempDir dir;
     FakeClock clock;
     AccountMenu menu{dir / "User.cfg", clock, DefaultPasswordKey()};
     int reloads = 0;
-    std::vector<int> clicked;
+    std::vector<int> filled;
 
     void SetUp() override {
         menu.SetReloadListener([this] { ++reloads; });
     }
     void PressF3() {
-        menu.FillNextAccount([this](int position) { clicked.push_back(position); });
+        menu.FillNextAccount([this](int position) { filled.push_back(position); });
     }
 };
 
+TEST_F(AccountMenuTest, AccountsFollowTheAccountLinesAndSkipShortOnes) {
+    EXPECT_FALSE(menu.Reload());
+    Spill(dir / "User.cfg", "\xD0\xA1\xBA\xCC\t886\tF7ED\r\nbroken\r\n\r\nb\t2\tAB\textra\r\n");
+    ASSERT_TRUE(menu.Reload());
+    const std::vector<Account> expected = {{"小禾", "886", "F7ED"}, {"b", "2", "AB"}};
+    EXPECT_EQ(menu.Accounts(), expected);
+    EXPECT_EQ(reloads, 1);
+}
+
 TEST_F(AccountMenuTest, F3StepsRoundAndComesBackIntoRangeAfterTheTableShrinks) {
     PressF3();
-    EXPECT_TRUE(clicked.empty());
+    EXPECT_TRUE(filled.empty());
 
     Spill(dir / "User.cfg", Accounts(3));
-    ASSERT_TRUE(menu.LoadAccountMenu());
+    ASSERT_TRUE(menu.Reload());
     for (int press = 0; press < 4; ++press) PressF3();
-    EXPECT_EQ(clicked, (std::vector<int>{0, 1, 2, 0}));
-    EXPECT_EQ(menu.AccountIndex(), 0);
+    EXPECT_EQ(filled, (std::vector<int>{0, 1, 2, 0}));
+    EXPECT_EQ(menu.LastFilledPosition(), 0);
 
     PressF3();  // account 2
     Spill(dir / "User.cfg", Accounts(1));
-    ASSERT_TRUE(menu.LoadAccountMenu());
-    EXPECT_EQ(menu.AccountIndex(), 1);  // survives the reload
+    ASSERT_TRUE(menu.Reload());
+    EXPECT_EQ(menu.LastFilledPosition(), 1);  // survives the reload
     PressF3();
     PressF3();
-    EXPECT_EQ(clicked, (std::vector<int>{0, 1, 2, 0, 1, 0, 0}));
+    EXPECT_EQ(filled, (std::vector<int>{0, 1, 2, 0, 1, 0, 0}));
 }
 
 TEST_F(AccountMenuTest, FailedFillDoesNotMoveTheStep) {
     Spill(dir / "User.cfg", Accounts(2));
-    menu.LoadAccountMenu();
+    menu.Reload();
     EXPECT_THROW(menu.FillNextAccount([](int) { throw AppError("no page"); }), AppError);
     PressF3();
-    EXPECT_EQ(clicked, std::vector<int>{0});
+    EXPECT_EQ(filled, std::vector<int>{0});
 }
 
 TEST_F(AccountMenuTest, MissingFileKeepsTheEntries) {
     Spill(dir / "User.cfg", Accounts(2));
-    menu.LoadAccountMenu();
+    menu.Reload();
     std::filesystem::remove(dir / "User.cfg");
-    EXPECT_FALSE(menu.LoadAccountMenu());
-    EXPECT_EQ(menu.UserMenus().size(), 2u);
+    EXPECT_FALSE(menu.Reload());
+    EXPECT_EQ(menu.Accounts().size(), 2u);
     EXPECT_EQ(reloads, 1);
 }
 
 TEST_F(AccountMenuTest, EnsureAccountFileWritesTheSamplePausesAndReloads) {
     menu.EnsureAccountFile();
     EXPECT_EQ(clock.sleeps, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(200)});
-    ASSERT_EQ(menu.UserMenus().size(), 1u);
-    EXPECT_EQ(menu.UserMenus()[0].Nickname, "小禾");
-    EXPECT_EQ(menu.UserMenus()[0].Number, "200900809");
-    EXPECT_EQ(UnscramblePassword(menu.UserMenus()[0].ScrambledPassword, DefaultPasswordKey()),
+    ASSERT_EQ(menu.Accounts().size(), 1u);
+    EXPECT_EQ(menu.Accounts()[0].Nickname, "小禾");
+    EXPECT_EQ(menu.Accounts()[0].Number, "200900809");
+    EXPECT_EQ(UnscramblePassword(menu.Accounts()[0].ScrambledPassword, DefaultPasswordKey()),
               "580297");
     EXPECT_EQ(reloads, 1);
 
@@ -144,7 +140,7 @@ TEST(AccountMenuFailure, FailedSampleWriteStopsBeforeThePause) {
     AccountMenu menu{dir / "missing" / "User.cfg", clock, DefaultPasswordKey()};
     EXPECT_THROW(menu.EnsureAccountFile(), FileError);
     EXPECT_TRUE(clock.sleeps.empty());
-    EXPECT_TRUE(menu.UserMenus().empty());
+    EXPECT_TRUE(menu.Accounts().empty());
 }
 
 }  // namespace

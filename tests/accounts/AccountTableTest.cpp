@@ -39,8 +39,8 @@ TEST(CleanNickname, RemovesTabsAndTrimsControlCharacters) {
 }
 
 TEST(AddOrModifyAccount, RefusalsComeInOrderAndChangeNothing) {
-    AccountTable info;
-    info.Users.push_back({0, "a", "1", "AB"});
+    AccountTable table;
+    table.Accounts.push_back({"a", "1", "AB"});
     struct Case {
         bool modify;
         std::string nickname, number, password, message;
@@ -57,60 +57,60 @@ TEST(AddOrModifyAccount, RefusalsComeInOrderAndChangeNothing) {
     };
     for (const auto& c : cases) {
         const auto edit =
-            AddOrModifyAccount(info, c.modify, c.nickname, c.number, c.password, kKey);
+            AddOrModifyAccount(table, c.modify, c.nickname, c.number, c.password, kKey);
         EXPECT_EQ(edit.kind, AccountEdit::Kind::Refused) << c.nickname << "|" << c.number;
         EXPECT_EQ(edit.message, c.message) << c.nickname << "|" << c.number;
     }
-    ASSERT_EQ(info.Count(), 1);
-    EXPECT_EQ(info.Users[0], (Account{0, "a", "1", "AB"}));
+    ASSERT_EQ(table.Count(), 1);
+    EXPECT_EQ(table.Accounts[0], (Account{"a", "1", "AB"}));
 }
 
 TEST(AddOrModifyAccount, AddStoresCleanedNicknameAndNumberAsTyped) {
-    AccountTable info;
-    const auto edit = AddOrModifyAccount(info, false, " 青\t岚 ", " 886", "密码", kKey);
+    AccountTable table;
+    const auto edit = AddOrModifyAccount(table, false, " 稻\t香 ", " 886", "密码", kKey);
     EXPECT_EQ(edit.kind, AccountEdit::Kind::Added);
-    ASSERT_EQ(info.Count(), 1);
-    EXPECT_EQ(info.Users[0].Nickname, "青岚");
-    EXPECT_EQ(info.Users[0].Number, " 886");
-    EXPECT_EQ(UnscramblePassword(info.Users[0].ScrambledPassword, kKey), "密码");
+    ASSERT_EQ(table.Count(), 1);
+    EXPECT_EQ(table.Accounts[0].Nickname, "稻香");
+    EXPECT_EQ(table.Accounts[0].Number, " 886");
+    EXPECT_EQ(UnscramblePassword(table.Accounts[0].ScrambledPassword, kKey), "密码");
 }
 
 TEST(AddOrModifyAccount, ModifyKeepsOrReplacesThePassword) {
-    AccountTable info;
-    info.Users = {{0, "a", "1", "AB"}, {1, "b", "2", "CD"}, {2, "dup", "2", "EF"}};
-    EXPECT_EQ(AddOrModifyAccount(info, true, " bb ", "2", "", kKey).position, 1);
-    EXPECT_EQ(info.Users[1], (Account{1, "bb", "2", "CD"}));
-    AddOrModifyAccount(info, true, "bb", "2", "new", kKey);
-    EXPECT_EQ(info.Users[1].ScrambledPassword, ScramblePassword("new", kKey));
-    EXPECT_EQ(info.Users[2], (Account{2, "dup", "2", "EF"}));
+    AccountTable table;
+    table.Accounts = {{"a", "1", "AB"}, {"b", "2", "CD"}, {"dup", "2", "EF"}};
+    EXPECT_EQ(AddOrModifyAccount(table, true, " bb ", "2", "", kKey).position, 1);
+    EXPECT_EQ(table.Accounts[1], (Account{"bb", "2", "CD"}));
+    AddOrModifyAccount(table, true, "bb", "2", "new", kKey);
+    EXPECT_EQ(table.Accounts[1].ScrambledPassword, ScramblePassword("new", kKey));
+    EXPECT_EQ(table.Accounts[2], (Account{"dup", "2", "EF"}));
 
-    EXPECT_EQ(AddOrModifyAccount(info, true, "x", "3", "pw", kKey).kind,
+    EXPECT_EQ(AddOrModifyAccount(table, true, "x", "3", "pw", kKey).kind,
               AccountEdit::Kind::NoMatch);
-    EXPECT_EQ(info.Count(), 3);
+    EXPECT_EQ(table.Count(), 3);
 }
 
 TEST(AddOrModifyAccount, FiftyFirstAccountIsRefused) {
-    AccountTable info;
+    AccountTable table;
     for (int i = 1; i <= kMaxAccounts; ++i) {
-        ASSERT_EQ(AddOrModifyAccount(info, false, "n", std::to_string(i), "pw", kKey).kind,
+        ASSERT_EQ(AddOrModifyAccount(table, false, "n", std::to_string(i), "pw", kKey).kind,
                   AccountEdit::Kind::Added);
     }
-    const auto edit = AddOrModifyAccount(info, false, "n", "51", "pw", kKey);
+    const auto edit = AddOrModifyAccount(table, false, "n", "51", "pw", kKey);
     EXPECT_EQ(edit.message, kTooManyAccountsMessage);
-    EXPECT_EQ(info.Count(), kMaxAccounts);
+    EXPECT_EQ(table.Count(), kMaxAccounts);
 }
 
 TEST(DeleteAccount, RemovesTheFirstMatchAndKeepsTheOrder) {
-    AccountTable info;
-    info.Users = {{0, "a", "1", "AB"}, {1, "b", "2", "CD"}, {2, "c", "3", "EF"}};
-    EXPECT_FALSE(DeleteAccount(info, "4"));
-    EXPECT_TRUE(DeleteAccount(info, "2"));
-    ASSERT_EQ(info.Count(), 2);
-    EXPECT_EQ(info.Users[0].Number, "1");
-    EXPECT_EQ(info.Users[1].Number, "3");
+    AccountTable table;
+    table.Accounts = {{"a", "1", "AB"}, {"b", "2", "CD"}, {"c", "3", "EF"}};
+    EXPECT_FALSE(DeleteAccount(table, "4"));
+    EXPECT_TRUE(DeleteAccount(table, "2"));
+    ASSERT_EQ(table.Count(), 2);
+    EXPECT_EQ(table.Accounts[0].Number, "1");
+    EXPECT_EQ(table.Accounts[1].Number, "3");
 }
 
-TEST(UserInfoFile, LongFileLoadsWholeAndSavesWithoutLoss) {
+TEST(AccountTableFile, LongFileLoadsWholeAndSavesWithoutLoss) {
     TempDir dir;
     std::string text;
     for (int i = 1; i <= 60; ++i)
@@ -118,15 +118,15 @@ TEST(UserInfoFile, LongFileLoadsWholeAndSavesWithoutLoss) {
     text += "stray line\r\n";
     std::ofstream(dir / "User.cfg", std::ios::binary) << text;
 
-    AccountTable info = LoadUserInfo(dir / "User.cfg");
-    EXPECT_EQ(info.Count(), 60);
-    EXPECT_EQ(info.Users[59], (Account{59, "n60", "60", "AB"}));
-    EXPECT_EQ(AddOrModifyAccount(info, false, "n", "61", "pw", kKey).message,
+    AccountTable table = LoadAccountTable(dir / "User.cfg");
+    EXPECT_EQ(table.Count(), 60);
+    EXPECT_EQ(table.Accounts[59], (Account{"n60", "60", "AB"}));
+    EXPECT_EQ(AddOrModifyAccount(table, false, "n", "61", "pw", kKey).message,
               kTooManyAccountsMessage);
-    SaveUserInfo(dir / "User.cfg", info);
+    SaveAccountTable(dir / "User.cfg", table);
     EXPECT_EQ(ReadWholeFile(dir / "User.cfg"), text);
 
-    EXPECT_EQ(LoadUserInfo(dir / "none.cfg").Count(), 0);
+    EXPECT_EQ(LoadAccountTable(dir / "none.cfg").Count(), 0);
 }
 
 }  // namespace

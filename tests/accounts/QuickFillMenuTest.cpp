@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "accounts/qt/QtAccountMenu.h"
 #include "accounts/qt/AccountManagerDialog.h"
+#include "accounts/qt/QtAccountMenu.h"
 #include "common/Errors.h"
 #include "common/TextFile.h"
 #include "fakes/FakeClock.h"
@@ -30,22 +30,23 @@ class QuickFillMenuTest : public ::testing::Test {
     FakeClock clock;
     FakeDialogs dialogs;
     QWidget window;
-    QPushButton* button3 = new QPushButton("填表 F3", &window);
-    QMenu* popupMenu1 = new QMenu(&window);
-    QtAccountMenu menu{dir / "User.cfg", clock, dialogs, button3, popupMenu1, DefaultPasswordKey()};
+    QPushButton* fillButton = new QPushButton("填表 F3", &window);
+    QMenu* popupMenu = new QMenu(&window);
+    QtAccountMenu menu{dir / "User.cfg", clock,     dialogs,
+                       fillButton,       popupMenu, DefaultPasswordKey()};
     AccountManagerDialog form{menu, dialogs, &window};
     std::vector<std::string> filled;
 
     void SetUp() override {
         window.setGeometry(100, 100, 400, 300);
-        button3->setGeometry(217, 4, 80, 25);
+        fillButton->setGeometry(217, 4, 80, 25);
         window.show();
-        menu.SetFillHook([this](const AccountMenuEntry& entry) { filled.push_back(entry.Number); });
+        menu.setFillHook([this](const Account& account) { filled.push_back(account.Number); });
     }
 
     void Load(const std::string& bytes) {
         Spill(dir / "User.cfg", bytes);
-        ASSERT_TRUE(menu.LoadAccountMenu());
+        ASSERT_TRUE(menu.reload());
     }
 };
 
@@ -53,31 +54,31 @@ const std::string kThreeAccounts = "\xD0\xA1\xBA\xCC\t1\tAB\r\nb\t2\tCD\r\nc\t3\
 
 TEST_F(QuickFillMenuTest, ButtonPopsTheMenuUnderItAndTheDigitChoosesAnAccount) {
     Load(kThreeAccounts);
-    ASSERT_EQ(menu.PopupMenu1(), popupMenu1);
-    ASSERT_EQ(menu.PopupMenu1()->actions().size(), 3);
-    EXPECT_EQ(menu.PopupMenu1()->actions()[0]->text(), "1)    小禾 (&1)");
-    menu.Button3Click();
-    ASSERT_TRUE(menu.PopupMenu1()->isVisible());
-    EXPECT_EQ(menu.PopupMenu1()->pos(), button3->mapToGlobal(QPoint(0, 25)));
-    QTest::keyClick(menu.PopupMenu1(), Qt::Key_2);
-    EXPECT_FALSE(menu.PopupMenu1()->isVisible());
+    ASSERT_EQ(menu.menu(), popupMenu);
+    ASSERT_EQ(menu.menu()->actions().size(), 3);
+    EXPECT_EQ(menu.menu()->actions()[0]->text(), "1)    小禾 (&1)");
+    menu.showMenuOrOfferManager();
+    ASSERT_TRUE(menu.menu()->isVisible());
+    EXPECT_EQ(menu.menu()->pos(), fillButton->mapToGlobal(QPoint(0, 25)));
+    QTest::keyClick(menu.menu(), Qt::Key_2);
+    EXPECT_FALSE(menu.menu()->isVisible());
     EXPECT_EQ(filled, std::vector<std::string>{"2"});
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(QuickFillMenuTest, F3StepsThroughTheAccountsAndSurvivesAShorterReload) {
-    menu.FillNextAccount();
+    menu.fillNextAccount();
     EXPECT_TRUE(filled.empty());
     Load(kThreeAccounts);
-    for (int press = 0; press < 4; ++press) menu.FillNextAccount();
+    for (int press = 0; press < 4; ++press) menu.fillNextAccount();
     EXPECT_EQ(filled, (std::vector<std::string>{"1", "2", "3", "1"}));
     Load("c\t3\tEF\r\n");
-    menu.FillNextAccount();
+    menu.fillNextAccount();
     EXPECT_EQ(filled.back(), "3");
 }
 
 TEST_F(QuickFillMenuTest, EmptyMenuOffersTheAccountManager) {
-    menu.Button3Click();
+    menu.showMenuOrOfferManager();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(
         dialogs.shown[0].text,
@@ -91,22 +92,22 @@ TEST_F(QuickFillMenuTest, EmptyMenuOffersTheAccountManager) {
     dialogs.answers = {DialogAnswer::Yes};
     int rowsShown = -1;
     QTimer::singleShot(0, &form, [&] {
-        rowsShown = form.UserInfo.Count();
-        form.BitBtn4->click();
+        rowsShown = form.table().Count();
+        form.findChild<QPushButton*>("BitBtn4")->click();
     });
-    menu.Button3Click();
+    menu.showMenuOrOfferManager();
     EXPECT_EQ(rowsShown, 1);
     EXPECT_EQ(clock.sleeps.size(), 1u);
-    ASSERT_EQ(menu.UserMenus().size(), 1u);
-    EXPECT_EQ(menu.UserMenus()[0].Nickname, "小禾");
-    EXPECT_EQ(menu.PopupMenu1()->actions().size(), 1);
+    ASSERT_EQ(menu.accounts().size(), 1u);
+    EXPECT_EQ(menu.accounts()[0].Nickname, "小禾");
+    EXPECT_EQ(menu.menu()->actions().size(), 1);
 }
 
 TEST_F(QuickFillMenuTest, FailedSampleWriteShowsTheErrorAndOpensNothing) {
-    QtAccountMenu broken{dir / "missing" / "User.cfg", clock, dialogs, button3, nullptr,
+    QtAccountMenu broken{dir / "missing" / "User.cfg", clock, dialogs, fillButton, nullptr,
                          DefaultPasswordKey()};
     AccountManagerDialog brokenForm{broken, dialogs, &window};
-    broken.LumoA1Click();
+    broken.openAccountManager();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].caption, "LumoFarm");
     EXPECT_EQ(dialogs.shown[0].icon, DialogIcon::Error);
@@ -116,17 +117,17 @@ TEST_F(QuickFillMenuTest, FailedSampleWriteShowsTheErrorAndOpensNothing) {
 
 TEST_F(QuickFillMenuTest, FillErrorsAreShownAndAReloadDuringAFillIsSafe) {
     Load(kThreeAccounts);
-    menu.SetFillHook([this](const AccountMenuEntry& entry) {
+    menu.setFillHook([this](const Account& account) {
         Spill(dir / "User.cfg", "only\t9\tAB\r\n");
-        menu.LoadAccountMenu();
-        throw AppError("fill failed for " + entry.Number);
+        menu.reload();
+        throw AppError("fill failed for " + account.Number);
     });
-    menu.FillNextAccount();
+    menu.fillNextAccount();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, "fill failed for 1");
-    EXPECT_EQ(menu.PopupMenu1()->actions().size(), 1);
+    EXPECT_EQ(menu.menu()->actions().size(), 1);
     QApplication::processEvents();  // the replaced items go now
-    EXPECT_EQ(menu.MenuItems().size(), 1u);
+    EXPECT_EQ(menu.menuItems().size(), 1u);
 }
 
 }  // namespace

@@ -72,6 +72,53 @@ TEST(IntegerText, RejectsAnythingElse) {
     }
 }
 
+TEST(IntegerText, DigitsAndOutOfRangeAreTheReadersChoices) {
+    constexpr auto kDecimal = IntegerDigits::Decimal;
+    constexpr auto kHex = IntegerDigits::DecimalOrHexadecimal;
+    constexpr auto kFails = OutOfRange::Fails;
+    constexpr auto kSaturates = OutOfRange::Saturates;
+    struct Case {
+        const char* text;
+        IntegerDigits digits;
+        OutOfRange outOfRange;
+        std::optional<std::int32_t> value;
+    };
+    const Case cases[] = {
+        {" -42", kDecimal, kFails, -42},
+        {"+7", kDecimal, kSaturates, 7},
+        {"$1F", kHex, kFails, 31},
+        {"$1F", kDecimal, kFails, std::nullopt},
+        {"0x10", kDecimal, kSaturates, std::nullopt},
+        {"1f", kHex, kFails, std::nullopt},
+        {"2147483647", kDecimal, kFails, INT32_MAX},
+        {"2147483648", kDecimal, kFails, std::nullopt},
+        {"2147483648", kDecimal, kSaturates, INT32_MAX},
+        {"99999999999999999999", kDecimal, kSaturates, INT32_MAX},
+        {"-2147483648", kDecimal, kFails, INT32_MIN},
+        {"-99999999999", kDecimal, kSaturates, INT32_MIN},
+        {"0x1FFFFFFFF", kHex, kSaturates, INT32_MAX},
+        // Saturation never makes a bad text good.
+        {"99999999999a", kDecimal, kSaturates, std::nullopt},
+        {"", kDecimal, kSaturates, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadInteger(c.text, c.digits, c.outOfRange), c.value) << '"' << c.text << '"';
+    }
+}
+
+TEST(IntegerText, HexDigitValueTakesEitherCase) {
+    const std::pair<char, std::optional<int>> cases[] = {
+        {'0', 0},
+        {'9', 9},
+        {'a', 10},
+        {'F', 15},
+        {'f', 15},
+        {'g', std::nullopt},
+        {' ', std::nullopt},
+    };
+    for (const auto& [c, value] : cases) EXPECT_EQ(HexDigitValue(c), value) << c;
+}
+
 TEST(GbkCodec, RoundTripsChineseAndRefusesWhatGbkCannotHold) {
     const std::string gbkNickname = "\xD0\xA1\xBA\xCC";  // 小禾
     EXPECT_EQ(GbkToUtf8(gbkNickname), "小禾");

@@ -23,9 +23,23 @@ TEST(CheckTimeEdit, WrapsAndClamps) {
         const char* result;
     };
     const Case cases[] = {
-        {"", 23, "0"},    {"-1", 23, "23"}, {"24", 23, "0"},  {"25", 23, "23"},   {"99", 23, "23"},
-        {"23", 23, "23"}, {"08", 23, "08"}, {"", 59, "0"},    {"-1", 59, "59"},   {"60", 59, "0"},
-        {"61", 59, "59"}, {"75", 59, "59"}, {"59", 59, "59"}, {"1 2", 59, "1 2"}, {"  ", 59, "  "},
+        {"", 23, "0"},
+        {"-1", 23, "23"},
+        {"24", 23, "0"},
+        {"25", 23, "23"},
+        {"99", 23, "23"},
+        {"23", 23, "23"},
+        {"08", 23, "08"},
+        {"", 59, "0"},
+        {"-1", 59, "59"},
+        {"60", 59, "0"},
+        {"61", 59, "59"},
+        {"75", 59, "59"},
+        {"59", 59, "59"},
+        {"1 2", 59, "1 2"},
+        {"  ", 59, "  "},
+        // An overlong number reads as 0 in a reminder field, so it stays until the field is left.
+        {"99999999999", 59, "99999999999"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CheckTimeEdit(c.text, c.top), c.result) << '"' << c.text << "\" top " << c.top;
@@ -38,6 +52,7 @@ TEST(FormatTimeEdit, TwoDigitsForMinutesAndSecondsOnly) {
     EXPECT_EQ(FormatTimeEdit("45", 59), "45");
     EXPECT_EQ(FormatTimeEdit("08", 23), "8");
     EXPECT_EQ(FormatTimeEdit("0", 23), "0");
+    EXPECT_EQ(FormatTimeEdit("99999999999", 59), "00");
 }
 
 TEST(Countdown, FieldRules) {

@@ -146,7 +146,7 @@ TEST_F(EndToEndTest, TheGameWithoutALoginGoesToThePortalAndBackToTheLoginPage) {
 }
 
 TEST_F(EndToEndTest, F3FillsTheSavedAccountAndLeavesTheCaptchaToTheUser) {
-    program->Accounts().EnsureAccountFile();
+    program->Accounts().ensureAccountFile();
     WaitForNormalLogin(0, addresses().loginUrlFriends);
     PressKey(Qt::Key_F3);
     EXPECT_EQ(Js(0, QStringLiteral("document.getElementById('u').value")),

@@ -2,6 +2,7 @@
 
 #include "common/TimeValue.h"
 #include "timetable/CropTable.h"
+#include "timetable/TimetableRules.h"
 
 namespace heronfarm {
 namespace {
@@ -37,28 +38,67 @@ TEST(CropTable, OnlyThreeStagesLastNoTime) {
     EXPECT_EQ(zeroStages, expected);
 }
 
-TEST(CropTable, RowsKeepTheirOrderAndIds) {
+TEST(CropTable, HoldsEveryRowInItsOrder) {
     struct Row {
         int id;
         const char* name;
-        std::uint32_t seasons, mature, remature;
+        std::uint32_t seasons, matureSecs, matureHours, rematureSecs;
+        const char* rematureHours;
+        std::uint32_t stageHours[kStageCount];
     };
     const Row rows[] = {
-        {1, "白萝卜", 1, 36000, 0},     {10, "苹果", 2, 75600, 32400},
-        {15, "橙子", 3, 133200, 57600}, {24, "荔枝", 4, 277200, 111600},
-        {25, "牧草", 1, 28800, 0},      {26, "木瓜", 5, 165600, 72000},
-        {28, "红玫瑰", 1, 64800, 0},
+        {1, "白萝卜", 1, 36000, 10, 0, "-", {2, 2, 3, 0, 3}},
+        {2, "胡萝卜", 1, 46800, 13, 0, "-", {2, 3, 4, 0, 4}},
+        {3, "玉米", 1, 50400, 14, 0, "-", {2, 2, 3, 3, 4}},
+        {4, "土豆", 1, 54000, 15, 0, "-", {2, 2, 3, 4, 4}},
+        {5, "茄子", 1, 57600, 16, 0, "-", {2, 3, 3, 4, 4}},
+        {6, "番茄", 1, 61200, 17, 0, "-", {2, 3, 4, 4, 4}},
+        {7, "豌豆", 1, 64800, 18, 0, "-", {3, 3, 3, 4, 5}},
+        {8, "辣椒", 1, 72000, 20, 0, "-", {3, 4, 4, 4, 5}},
+        {9, "南瓜", 1, 79200, 22, 0, "-", {3, 4, 5, 5, 5}},
+        {10, "苹果", 2, 75600, 21, 32400, "9", {4, 4, 4, 4, 5}},
+        {11, "草莓", 2, 86400, 24, 39600, "11", {4, 4, 5, 5, 6}},
+        {12, "西瓜", 2, 100800, 28, 46800, "13", {4, 5, 6, 6, 7}},
+        {13, "香蕉", 2, 111600, 31, 50400, "14", {5, 6, 6, 7, 7}},
+        {14, "桃子", 2, 151200, 42, 64800, "18", {8, 8, 8, 9, 9}},
+        {15, "橙子", 3, 133200, 37, 57600, "16", {7, 7, 7, 8, 8}},
+        {16, "葡萄", 3, 165600, 46, 72000, "20", {8, 9, 9, 10, 10}},
+        {17, "石榴", 3, 187200, 52, 79200, "22", {10, 10, 10, 11, 11}},
+        {18, "柚子", 3, 219600, 61, 93600, "26", {11, 12, 12, 13, 13}},
+        {19, "菠萝", 3, 230400, 64, 93600, "26", {12, 13, 13, 13, 13}},
+        {20, "椰子", 4, 198000, 55, 82800, "23", {10, 11, 11, 11, 12}},
+        {21, "葫芦", 4, 219600, 61, 93600, "26", {11, 12, 12, 13, 13}},
+        {22, "火龙果", 4, 252000, 70, 104400, "29", {13, 14, 14, 14, 15}},
+        {23, "樱桃", 4, 259200, 72, 108000, "30", {14, 14, 14, 15, 15}},
+        {24, "荔枝", 4, 277200, 77, 111600, "31", {15, 15, 16, 15, 16}},
+        {25, "牧草", 1, 28800, 8, 0, "-", {2, 2, 2, 2, 0}},
+        {26, "木瓜", 5, 165600, 46, 72000, "20", {8, 9, 9, 10, 10}},
+        {27, "杨桃", 5, 165600, 46, 72000, "20", {8, 9, 9, 10, 10}},
+        {28, "红玫瑰", 1, 64800, 18, 0, "-", {3, 3, 3, 4, 5}},
     };
+    static_assert(std::size(rows) == kCropCount);
     for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
         const int p = row.id - 1;
         EXPECT_EQ(CropNames[p], row.name);
-        EXPECT_EQ(CropSeasons[p], row.seasons) << row.name;
-        EXPECT_EQ(CropMatureSecs[p], row.mature) << row.name;
-        EXPECT_EQ(CropRematureSecs[p], row.remature) << row.name;
+        EXPECT_EQ(CropSeasons[p], row.seasons);
+        EXPECT_EQ(CropMatureSecs[p], row.matureSecs);
+        EXPECT_EQ(CropRematureSecs[p], row.rematureSecs);
+        for (int k = 0; k < kStageCount; ++k) EXPECT_EQ(StageHours(k, p), row.stageHours[k]) << k;
+        // The list row shows the same table: Id, name, seasons and the two times in hours.
+        const auto texts = CropRowTexts(p, 0.0);
+        EXPECT_EQ(texts[0], std::to_string(row.id));
+        EXPECT_EQ(texts[1], row.name);
+        EXPECT_EQ(texts[2], std::to_string(row.seasons));
+        EXPECT_EQ(texts[3], std::to_string(row.matureHours));
+        EXPECT_EQ(texts[4], row.rematureHours);
     }
-    EXPECT_EQ(StageNames[0], "发芽");
-    EXPECT_EQ(StageNames[3], "开花/花蕾");
-    EXPECT_EQ(StageNames[4], "成熟/盛开");
+}
+
+TEST(CropTable, StageNamesByCode) {
+    const std::string_view names[] = {"发芽", "小叶子", "大叶子", "开花/花蕾", "成熟/盛开"};
+    static_assert(std::size(names) == kStageCount);
+    for (int k = 0; k < kStageCount; ++k) EXPECT_EQ(StageNames[k], names[k]) << k;
 }
 
 TEST(StageReachedSecs, MatchesRipeningTimesOfEverySeason) {

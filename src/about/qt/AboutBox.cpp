@@ -9,7 +9,9 @@
 #include "common/Version.h"
 
 namespace heronfarm {
+namespace {
 
+// The 45 lines of usage notes and release history.
 QStringList AboutNotes() {
     const QString address = QString::fromLatin1(kPublisherAddress);
     return {
@@ -61,6 +63,14 @@ QStringList AboutNotes() {
     };
 }
 
+template <typename Widget>
+Widget* Named(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+}  // namespace
+
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     QFont linkFont = font();
     linkFont.setUnderline(true);
@@ -78,70 +88,68 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-AboutBox::AboutBox(Desktop& desktop, std::function<void(const QString& hint)> setTrayHint,
-                     QWidget* owner)
+AboutBox::AboutBox(Desktop& desktop, const std::function<void(const QString& hint)>& setTrayHint,
+                   QWidget* owner)
     : QDialog(owner), desktop_(desktop) {
     setObjectName(QStringLiteral("TAboutBox"));
     setWindowTitle(QStringLiteral("关于"));
     setFont(SongFont());
     setFixedSize(433, 424);
 
-    Panel1 = new QFrame(this);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(2);
-    Panel1->setGeometry(8, 8, 417, 369);
+    panel_ = Named(new QFrame(this), "Panel1");
+    panel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel_->setLineWidth(2);
+    panel_->setGeometry(8, 8, 417, 369);
 
-    ProgramIcon = new QLabel(Panel1);
-    ProgramIcon->setGeometry(8, 8, 57, 49);
-    ProgramIcon->setScaledContents(true);
-    ProgramIcon->setPixmap(heronfarm::ProgramIcon().pixmap(64, 64));
+    iconLabel_ = Named(new QLabel(panel_), "ProgramIcon");
+    iconLabel_->setGeometry(8, 8, 57, 49);
+    iconLabel_->setScaledContents(true);
+    iconLabel_->setPixmap(ProgramIcon().pixmap(64, 64));
 
-    ProductName = new QLabel(QStringLiteral("Lumo悦禾田园全屏工具"), Panel1);
-    ProductName->move(76, 16);
+    productNameLabel_ =
+        Named(new QLabel(QStringLiteral("Lumo悦禾田园全屏工具"), panel_), "ProductName");
+    productNameLabel_->move(76, 16);
 
-    RzVersionInfoStatus1 =
-        new QLabel(QStringLiteral("Ver:") + QString::fromStdString(VersionText()), Panel1);
-    RzVersionInfoStatus1->setGeometry(76, 36, 117, 17);
-    QPalette versionPalette = RzVersionInfoStatus1->palette();
+    versionLabel_ =
+        Named(new QLabel(QStringLiteral("Ver:") + QString::fromStdString(VersionText()), panel_),
+              "RzVersionInfoStatus1");
+    versionLabel_->setGeometry(76, 36, 117, 17);
+    QPalette versionPalette = versionLabel_->palette();
     versionPalette.setColor(QPalette::WindowText, palette().color(QPalette::ButtonText));
-    RzVersionInfoStatus1->setPalette(versionPalette);
+    versionLabel_->setPalette(versionPalette);
 
-    Label1 = new QLabel(QStringLiteral("云杉社区"), Panel1);
-    Label1->move(204, 16);
-    Label2 = new QLabel(QStringLiteral("云杉"), Panel1);
-    Label2->move(280, 16);
+    communityLabel_ = Named(new QLabel(QStringLiteral("云杉社区"), panel_), "Label1");
+    communityLabel_->move(204, 16);
+    communityShortLabel_ = Named(new QLabel(QStringLiteral("云杉"), panel_), "Label2");
+    communityShortLabel_->move(280, 16);
 
-    RzURLLabel1 =
-        new LinkLabel(QStringLiteral("发布：") + QString::fromLatin1(kPublisherAddress), Panel1);
-    RzURLLabel1->setGeometry(204, 38, 186, 14);
-    connect(RzURLLabel1, &LinkLabel::clicked, this, [this] { RzURLLabel1Click(); });
+    publisherLink_ = Named(
+        new LinkLabel(QStringLiteral("发布：") + QString::fromLatin1(kPublisherAddress), panel_),
+        "RzURLLabel1");
+    publisherLink_->setGeometry(204, 38, 186, 14);
+    connect(publisherLink_, &LinkLabel::clicked, this, [this] { openPublisherPage(); });
 
-    Memo1 = new QPlainTextEdit(Panel1);
-    Memo1->setGeometry(8, 64, 401, 297);
-    Memo1->setReadOnly(true);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setPlainText(AboutNotes().join(QLatin1Char('\n')));
-    // The memo is only read; Enter belongs to the default button.
-    Memo1->setFocusPolicy(Qt::ClickFocus);
+    notes_ = Named(new QPlainTextEdit(panel_), "Memo1");
+    notes_->setGeometry(8, 64, 401, 297);
+    notes_->setReadOnly(true);
+    notes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    notes_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    notes_->setPlainText(AboutNotes().join(QLatin1Char('\n')));
+    // The notes are only read; Enter belongs to the default button.
+    notes_->setFocusPolicy(Qt::ClickFocus);
 
-    OKButton = new QPushButton(QStringLiteral("确定"), this);
-    OKButton->setGeometry(351, 392, 75, 25);
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
+    okButton_ = Named(new QPushButton(QStringLiteral("确定"), this), "OKButton");
+    okButton_->setGeometry(351, 392, 75, 25);
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 
-    FormCreate(setTrayHint);
-}
-
-void AboutBox::FormCreate(const std::function<void(const QString& hint)>& setTrayHint) {
+    // The tray shows the version from start-up on, before the box is ever opened.
     if (setTrayHint) setTrayHint(QString::fromStdString(VersionedTrayHint()));
 }
 
-void AboutBox::OKButtonClick() { accept(); }
-
-void AboutBox::RzURLLabel1Click() {
+void AboutBox::openPublisherPage() {
     desktop_.OpenAddress(kPublisherAddress);
-    RzURLLabel1->MarkVisited();
+    publisherLink_->markVisited();
 }
 
 }  // namespace heronfarm

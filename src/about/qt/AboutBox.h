@@ -15,16 +15,13 @@ namespace heronfarm {
 // The publisher's web address: shown after "发布：", opened by the link and repeated in the notes.
 inline constexpr const char* kPublisherAddress = "http://yunshan.example/";
 
-// The 45 lines of usage notes and release history.
-QStringList AboutNotes();
-
 // A label that is a link as a whole: navy and underlined in every state, a click opens its target.
 class LinkLabel : public QLabel {
     Q_OBJECT
   public:
     LinkLabel(const QString& text, QWidget* parent);
-    bool Visited() const { return visited_; }
-    void MarkVisited() { visited_ = true; }
+    bool isVisited() const { return visited_; }
+    void markVisited() { visited_ = true; }
 
   signals:
     void clicked();
@@ -41,26 +38,24 @@ class LinkLabel : public QLabel {
 class AboutBox : public QDialog {
     Q_OBJECT
   public:
-    AboutBox(Desktop& desktop, std::function<void(const QString& hint)> setTrayHint,
-              QWidget* owner);
-
-    void OKButtonClick();
-    void RzURLLabel1Click();
-
-    QFrame* Panel1;
-    QLabel* ProgramIcon;
-    QLabel* ProductName;
-    QLabel* RzVersionInfoStatus1;
-    QLabel* Label1;
-    QLabel* Label2;
-    LinkLabel* RzURLLabel1;
-    QPlainTextEdit* Memo1;
-    QPushButton* OKButton;
+    AboutBox(Desktop& desktop, const std::function<void(const QString& hint)>& setTrayHint,
+             QWidget* owner);
 
   private:
-    void FormCreate(const std::function<void(const QString& hint)>& setTrayHint);
+    // Opens the publisher's address in the user's browser.
+    void openPublisherPage();
 
     Desktop& desktop_;
+
+    QFrame* panel_;
+    QLabel* iconLabel_;
+    QLabel* productNameLabel_;
+    QLabel* versionLabel_;
+    QLabel* communityLabel_;
+    QLabel* communityShortLabel_;
+    LinkLabel* publisherLink_;
+    QPlainTextEdit* notes_;
+    QPushButton* okButton_;
 };
 
 }  // namespace heronfarm

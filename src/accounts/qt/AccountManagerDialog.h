@@ -22,50 +22,49 @@ class AccountManagerDialog : public QDialog {
     Q_OBJECT
 
   public:
-    // Registers itself with `menu` as the dialog its LumoA1Click opens.
+    // Registers itself with `menu` as the dialog its account-manager command opens.
     AccountManagerDialog(QtAccountMenu& menu, Dialogs& dialogs, QWidget* parent = nullptr);
 
-    QLabel* Label1;
-    // Row 0 of the design's grid is the header; grid row r is table row r - 1.
-    QTableWidget* StringGrid1;
-    QGroupBox* GroupBox1;
-    QLabel* LabeledEdit1Label;
-    QLineEdit* LabeledEdit1;
-    QLabel* LabeledEdit2Label;
-    QLineEdit* LabeledEdit2;
-    QLabel* LabeledEdit3Label;
-    QLineEdit* LabeledEdit3;
-    QCheckBox* CheckBox1;
-    QPushButton* BitBtn1;
-    QPushButton* BitBtn2;
-    QPushButton* BitBtn3;
-    QPushButton* BitBtn4;
-
-    AccountTable UserInfo;
-
-    void FormShow();
-    // `row` counts the header as row 0, as the grid's design does.
-    void StringGrid1SelectCell(int column, int row);
-    void LabeledEdit2Change();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BitBtn3Click();
-    void BitBtn4Click();
-    void CheckBox1Click();
+    // The accounts as edited so far; written to the file only by OK.
+    const AccountTable& table() const { return table_; }
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    void CreateControls();
-    void Refuse(const std::string& message);
-    void SetGridRow(int row, const std::string& nickname, const std::string& number);
-    void FillGrid();
-    bool ModifyMode() const { return modifyMode_; }
+    void createControls();
+    // Empty edits, the sample file when missing, then the table read afresh from the file.
+    void startAfresh();
+    // `row` counts the grid's header as row 0.
+    void loadRow(int column, int row);
+    // The number text decides between adding and modifying.
+    void updateMode();
+    void addOrModify();
+    void deleteAccount();
+    void saveAndClose();
+    void updatePasswordEcho();
+
+    void refuse(const std::string& message);
+    void setGridRow(int row, const std::string& nickname, const std::string& number);
+    void fillGrid();
 
     QtAccountMenu& menu_;
     Dialogs& dialogs_;
+    AccountTable table_;
     bool modifyMode_ = false;
+
+    QLabel* accountsLabel_;
+    // Grid row r (counting the header as row 0) is table row r - 1.
+    QTableWidget* accountGrid_;
+    QGroupBox* editBox_;
+    QLineEdit* nicknameEdit_;
+    QLineEdit* numberEdit_;
+    QLineEdit* passwordEdit_;
+    QCheckBox* showPasswordBox_;
+    QPushButton* addOrModifyButton_;
+    QPushButton* deleteButton_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
 };
 
 }  // namespace heronfarm

@@ -5,88 +5,83 @@
 #include <QMenu>
 
 #include "accounts/qt/AccountManagerDialog.h"
-#include "common/Errors.h"
+#include "common/CommandErrors.h"
 
 namespace heronfarm {
 
 QtAccountMenu::QtAccountMenu(std::filesystem::path userCfgPath, Clock& clock, Dialogs& dialogs,
-                             QWidget* button3, QMenu* popupMenu1, PasswordKey key, QObject* parent)
+                             QWidget* fillButton, QMenu* menu, PasswordKey key, QObject* parent)
     : QObject(parent),
       model_(std::move(userCfgPath), clock, key),
       dialogs_(dialogs),
-      button3_(button3),
-      ownedMenu_(popupMenu1 ? nullptr : std::make_unique<QMenu>()),
-      popupMenu1_(popupMenu1 ? popupMenu1 : ownedMenu_.get()) {
-    popupMenu1_->setObjectName("PopupMenu1");
-    model_.SetReloadListener([this] { RebuildItems(); });
+      fillButton_(fillButton),
+      ownedMenu_(menu ? nullptr : std::make_unique<QMenu>()),
+      menu_(menu ? menu : ownedMenu_.get()) {
+    menu_->setObjectName("PopupMenu1");
+    model_.SetReloadListener([this] { rebuildItems(); });
 }
 
 QtAccountMenu::~QtAccountMenu() = default;
 
-bool QtAccountMenu::LoadAccountMenu() {
-    try {
-        return model_.LoadAccountMenu();
-    } catch (const AppError& error) {
-        ShowCommandError(dialogs_, error);
-        return false;
-    }
+bool QtAccountMenu::reload() {
+    bool reloaded = false;
+    RunCommand(dialogs_, [&] { reloaded = model_.Reload(); });
+    return reloaded;
 }
 
-void QtAccountMenu::EnsureAccountFile() { model_.EnsureAccountFile(); }
+void QtAccountMenu::ensureAccountFile() { model_.EnsureAccountFile(); }
 
-void QtAccountMenu::RebuildItems() {
+void QtAccountMenu::rebuildItems() {
     // An item may be the one whose click led here, so it is deleted once that click is over.
     for (QAction* item : menuItems_) {
-        popupMenu1_->removeAction(item);
+        menu_->removeAction(item);
         item->deleteLater();
     }
     menuItems_.clear();
-    for (const AccountMenuEntry& entry : model_.UserMenus()) {
-        QAction* item = popupMenu1_->addAction(QString::fromStdString(entry.Caption));
-        item->setData(entry.Index);
-        const int tag = entry.Index;
-        connect(item, &QAction::triggered, this, [this, tag] { MenuItemClick(tag); });
+    const auto& accounts = model_.Accounts();
+    for (int position = 0; position < static_cast<int>(accounts.size()); ++position) {
+        const Account& account = accounts[static_cast<std::size_t>(position)];
+        QAction* item = menu_->addAction(
+            QString::fromStdString(AccountMenuCaption(position, account.Nickname)));
+        item->setData(position);
+        connect(item, &QAction::triggered, this, [this, position] { fillAccountAt(position); });
         menuItems_.push_back(item);
     }
 }
 
-void QtAccountMenu::MenuItemClick(int tag) {
-    const auto& entries = model_.UserMenus();
-    if (tag < 0 || tag >= static_cast<int>(entries.size()) || !fillHook_) return;
-    const AccountMenuEntry entry = entries[static_cast<std::size_t>(tag)];
-    try {
-        fillHook_(entry);
-    } catch (const AppError& error) {
-        ShowCommandError(dialogs_, error);
-    }
+void QtAccountMenu::fillAccountAt(int position) {
+    const auto& accounts = model_.Accounts();
+    if (position < 0 || position >= static_cast<int>(accounts.size()) || !fillHook_) return;
+    // A copy: the fill may reload the accounts under it.
+    const Account account = accounts[static_cast<std::size_t>(position)];
+    RunCommand(dialogs_, [&] { fillHook_(account); });
 }
 
-void QtAccountMenu::Button3Click() {
-    if (!popupMenu1_->actions().isEmpty()) {
-        const QPoint at =
-            button3_ ? button3_->mapToGlobal(QPoint(0, button3_->height())) : QCursor::pos();
-        popupMenu1_->popup(at);
+void QtAccountMenu::showMenuOrOfferManager() {
+    if (!menu_->actions().isEmpty()) {
+        const QPoint at = fillButton_ ? fillButton_->mapToGlobal(QPoint(0, fillButton_->height()))
+                                      : QCursor::pos();
+        menu_->popup(at);
         return;
     }
     if (dialogs_.ShowMessage(kEmptyAccountsMessage, "提示", DialogIcon::Error,
                              DialogButtons::YesNo) == DialogAnswer::Yes) {
-        LumoA1Click();
+        openAccountManager();
     }
 }
 
-void QtAccountMenu::FillNextAccount() {
+void QtAccountMenu::fillNextAccount() {
     model_.FillNextAccount(
         [this](int position) { menuItems_.at(static_cast<std::size_t>(position))->trigger(); });
 }
 
-void QtAccountMenu::LumoA1Click() {
-    try {
-        EnsureAccountFile();
-    } catch (const AppError& error) {
-        ShowCommandError(dialogs_, error);
-        return;
-    }
-    if (accountManager_) accountManager_->exec();
+void QtAccountMenu::openAccountManager() {
+    bool ready = false;
+    RunCommand(dialogs_, [&] {
+        ensureAccountFile();
+        ready = true;
+    });
+    if (ready && accountManager_) accountManager_->exec();
 }
 
 }  // namespace heronfarm

@@ -11,7 +11,6 @@
 
 #include "accounts/AccountMenu.h"
 #include "common/Clock.h"
-#include "common/CommandErrors.h"
 #include "common/Dialogs.h"
 
 class QAction;
@@ -21,55 +20,55 @@ namespace heronfarm {
 
 class AccountManagerDialog;
 
-// The quick-fill menu `PopupMenu1` under the "填表 F3" button, with its entries and the F3
-// stepping. None of the handlers throws an AppError: they show it through `dialogs`.
+// The quick-fill menu (objectName "PopupMenu1") under the "填表 F3" button, with an item per
+// saved account and the F3 stepping. No error leaves its commands: they show it through
+// `dialogs`.
 class QtAccountMenu : public QObject {
     Q_OBJECT
 
   public:
-    // Receives the chosen entry (from the menu or from F3); the login form fill.
-    using FillHook = std::function<void(const AccountMenuEntry& entry)>;
+    // Receives the chosen account (from the menu or from F3): the login form fill.
+    using FillHook = std::function<void(const Account& account)>;
 
-    // `button3` places the menu and may be null (the menu then opens at the pointer).
-    // `popupMenu1` is the window's own menu to fill; when null the object makes and owns one.
+    // `fillButton` places the menu and may be null (the menu then opens at the pointer).
+    // `menu` is the window's own menu to fill; when null the object makes and owns one.
     QtAccountMenu(std::filesystem::path userCfgPath, Clock& clock, Dialogs& dialogs,
-                  QWidget* button3, QMenu* popupMenu1 = nullptr,
+                  QWidget* fillButton, QMenu* menu = nullptr,
                   PasswordKey key = ProcessPasswordKey(), QObject* parent = nullptr);
     ~QtAccountMenu() override;
 
-    void SetFillHook(FillHook hook) { fillHook_ = std::move(hook); }
-    // The account manager opened by LumoA1Click; AccountManagerDialog registers itself.
-    void SetAccountManager(AccountManagerDialog* form) { accountManager_ = form; }
+    void setFillHook(FillHook hook) { fillHook_ = std::move(hook); }
+    // The account manager that openAccountManager shows; AccountManagerDialog registers itself.
+    void setAccountManager(AccountManagerDialog* dialog) { accountManager_ = dialog; }
 
-    QMenu* PopupMenu1() const { return popupMenu1_; }
-    // MenuItems()[i] is the item of UserMenus()[i].
-    const std::vector<QAction*>& MenuItems() const { return menuItems_; }
-    const std::vector<AccountMenuEntry>& UserMenus() const { return model_.UserMenus(); }
-    std::int32_t AccountIndex() const { return model_.AccountIndex(); }
-    AccountMenu& Model() { return model_; }
-    Dialogs& MessageDialogs() { return dialogs_; }
+    QMenu* menu() const { return menu_; }
+    // menuItems()[i] is the item of accounts()[i].
+    const std::vector<QAction*>& menuItems() const { return menuItems_; }
+    const std::vector<Account>& accounts() const { return model_.Accounts(); }
+    AccountMenu& model() { return model_; }
 
-    // Rebuilds entries and items from the file; false when there was no file or it could not be
-    // read (the error is shown; the menu stays as it was).
-    bool LoadAccountMenu();
+    // Rebuilds the items from the file; false when there was no file or it could not be read
+    // (the error is shown; the menu stays as it was).
+    bool reload();
     // Writes the sample file when missing, pauses and reloads. Throws AppError on a failed write.
-    void EnsureAccountFile();
-    // The "填表 F3" button: pops the menu up under the button, or offers the account manager.
-    void Button3Click();
+    void ensureAccountFile();
+    // The "填表 F3" button: pops the menu up under the button, or offers the account manager
+    // when there is no account.
+    void showMenuOrOfferManager();
     // F3: fills the next account in turn.
-    void FillNextAccount();
+    void fillNextAccount();
     // "账号管理 (&A)": the sample file when missing, then the account manager, modal.
-    void LumoA1Click();
+    void openAccountManager();
 
   private:
-    void RebuildItems();
-    void MenuItemClick(int tag);
+    void rebuildItems();
+    void fillAccountAt(int position);
 
     AccountMenu model_;
     Dialogs& dialogs_;
-    QPointer<QWidget> button3_;
+    QPointer<QWidget> fillButton_;
     std::unique_ptr<QMenu> ownedMenu_;
-    QMenu* popupMenu1_;
+    QMenu* menu_;
     std::vector<QAction*> menuItems_;
     FillHook fillHook_;
     QPointer<AccountManagerDialog> accountManager_;

@@ -27,7 +27,7 @@ HeronFarmProgram::HeronFarmProgram(ProgramPorts ports, const std::filesystem::pa
 
     accounts_ = new QtAccountMenu(form1.Paths.userCfg, ports.clock, ports.dialogs, form1.Button3,
                                   form1.PopupMenu1, ProcessPasswordKey(), &form1);
-    accounts_->LoadAccountMenu();
+    accounts_->reload();
 
     auto* aboutBox = new AboutBox(
         ports.desktop, [&form1](const QString& hint) { form1.SetTrayHint(hint); }, &form1);
@@ -64,16 +64,16 @@ HeronFarmProgram::HeronFarmProgram(ProgramPorts ports, const std::filesystem::pa
 
     QtAccountMenu* accounts = accounts_;
     form1.unscramblePassword = [accounts](const std::string& scrambled) {
-        return UnscramblePassword(scrambled, accounts->Model().Key());
+        return UnscramblePassword(scrambled, accounts->model().Key());
     };
-    accounts->SetFillHook([&form1](const AccountMenuEntry& entry) {
-        form1.Login()->FillLoginForm({entry.Nickname, entry.Number, entry.ScrambledPassword});
+    accounts->setFillHook([&form1](const Account& account) {
+        form1.Login()->FillLoginForm({account.Nickname, account.Number, account.ScrambledPassword});
     });
     QObject::connect(form1.Button3, &QToolButton::clicked, accounts,
-                     [accounts] { accounts->Button3Click(); });
+                     [accounts] { accounts->showMenuOrOfferManager(); });
     QObject::connect(form1.LumoA1, &QAction::triggered, accounts,
-                     [accounts] { accounts->LumoA1Click(); });
-    form1.onNextAccount = [accounts] { accounts->FillNextAccount(); };
+                     [accounts] { accounts->openAccountManager(); });
+    form1.onNextAccount = [accounts] { accounts->fillNextAccount(); };
 }
 
 HeronFarmProgram::~HeronFarmProgram() {

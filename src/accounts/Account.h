@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace heronfarm {
+
+// One saved account, as a line of User.cfg holds it (UTF-8 in memory): the nickname shown in
+// the menus, the Lumo number as typed and the scrambled password.
+struct Account {
+    std::string Nickname;
+    std::string Number;
+    std::string ScrambledPassword;
+    bool operator==(const Account&) const = default;
+};
+
+}  // namespace heronfarm

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/TimeValue.h"
+
+namespace heronfarm {
+
+// What the timetable window shows and works out, as functions of the crop table.
+
+// The texts of one crop's row in the list: Id, name, seasons, ripening hours, re-ripening hours
+// ("-" for a crop of one season), then the ripening time of seasons one to five ("-" past the
+// crop's seasons). Each later season counts from the previous ripeness, not from the sowing.
+inline constexpr int kCropRowColumns = 10;
+std::array<std::string, kCropRowColumns> CropRowTexts(int crop, TimeValue sow);
+
+// The season choices of a crop: "第1季" up to its number of seasons.
+std::vector<std::string> SeasonChoices(int crop);
+
+// The stage codes one can wait for in a season (0 is the first): every stage in the first season,
+// only the flowering and ripe stages (3 and 4) after a harvest.
+std::vector<int> NextStageChoices(int season);
+
+// The sowing time typed as hour, minute and second. Throws ConversionError naming the text when a
+// part is not a whole number or lies outside 0-23 (hour) or 0-59.
+TimeValue ReadSowingTime(std::string_view hours, std::string_view minutes,
+                         std::string_view seconds);
+
+// The time left of a query, in seconds; a part that is not a whole number counts as 0.
+std::int64_t ReadTimeLeft(std::string_view hours, std::string_view minutes);
+
+// The query: the crop is `stage` away by `secondsLeft` in season `season` (0 is the first).
+struct SowingQuery {
+    int crop = 0;
+    int stage = 0;
+    int season = 0;
+    std::int64_t secondsLeft = 0;
+};
+
+struct SowingAnswer {
+    enum class Kind {
+        NothingAsked,  // no time left, or no crop, stage or season chosen
+        LeftTooLong,   // more time left than the stretch before the stage lasts
+        Found,
+    };
+    Kind kind = Kind::NothingAsked;
+    TimeValue sow = 0;
+};
+
+// Works back from the time of day `now` to when the crop was sown.
+SowingAnswer WorkBackSowingTime(const SowingQuery& query, TimeValue now);
+
+// The refusal of a query whose time left is longer than the stretch before the stage.
+inline constexpr const char* kLeftTooLongCaption = "出错提示";
+inline constexpr const char* kLeftTooLongMessage = "下一状态的剩余时间不能大于该状态总时间！";
+
+}  // namespace heronfarm

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "common/Errors.h"
+#include "common/TimeValue.h"
+#include "timetable/TimetableRules.h"
+
+namespace heronfarm {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+Texts RowTexts(int crop, TimeValue sow) {
+    const auto texts = CropRowTexts(crop, sow);
+    return Texts(texts.begin(), texts.end());
+}
+
+TEST(CropRowTexts, ListsEachSeasonFromThePreviousRipeness) {
+    struct Case {
+        int crop;
+        TimeValue sow;
+        Texts texts;
+    };
+    const Case cases[] = {
+        {0,
+         TimeFromParts(20, 30, 0, 999),
+         {"1", "白萝卜", "1", "10", "-", "6:30:00", "-", "-", "-", "-"}},
+        {25,
+         TimeFromParts(0, 0, 0),
+         {"26", "木瓜", "5", "46", "20", "22:00:00", "18:00:00", "14:00:00", "10:00:00",
+          "6:00:00"}},
+        {9,
+         TimeFromParts(7, 0, 0),
+         {"10", "苹果", "2", "21", "9", "4:00:00", "13:00:00", "-", "-", "-"}},
+        {14,
+         TimeFromParts(23, 59, 59),
+         {"15", "橙子", "3", "37", "16", "12:59:59", "4:59:59", "20:59:59", "-", "-"}},
+        {23,
+         TimeFromParts(1, 2, 3),
+         {"24", "荔枝", "4", "77", "31", "6:02:03", "13:02:03", "20:02:03", "3:02:03", "-"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RowTexts(c.crop, c.sow), c.texts) << c.crop;
+}
+
+TEST(SeasonChoices, OneChoicePerSeason) {
+    const std::pair<int, Texts> cases[] = {
+        {0, {"第1季"}},
+        {9, {"第1季", "第2季"}},
+        {14, {"第1季", "第2季", "第3季"}},
+        {19, {"第1季", "第2季", "第3季", "第4季"}},
+        {26, {"第1季", "第2季", "第3季", "第4季", "第5季"}},
+        {-1, {}},
+        {28, {}},
+    };
+    for (const auto& [crop, choices] : cases) EXPECT_EQ(SeasonChoices(crop), choices) << crop;
+}
+
+TEST(NextStageChoices, EarlyStagesOnlyInTheFirstSeason) {
+    EXPECT_EQ(NextStageChoices(0), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(NextStageChoices(1), (std::vector<int>{3, 4}));
+    EXPECT_EQ(NextStageChoices(4), (std::vector<int>{3, 4}));
+}
+
+TEST(ReadSowingTime, WholeNumbersWithinTheirParts) {
+    EXPECT_EQ(TimeText(ReadSowingTime("0", "0", "0")), "0:00:00");
+    EXPECT_EQ(TimeText(ReadSowingTime("23", "59", "59")), "23:59:59");
+    EXPECT_EQ(TimeText(ReadSowingTime(" 7", "05", "+9")), "7:05:09");
+    struct Bad {
+        const char *hours, *minutes, *seconds, *named;
+    };
+    const Bad cases[] = {
+        {"24", "0", "0", "'24'"},   {"0", "60", "0", "'60'"},
+        {"0", "0", "1 2", "'1 2'"}, {"-1", "0", "0", "'-1'"},
+        {"", "0", "0", "''"},       {"0", "0x1", "0", "'0x1'"},
+        {"0", "0", "5 ", "'5 '"},   {"99999999999", "0", "0", "'99999999999'"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ReadSowingTime(c.hours, c.minutes, c.seconds);
+            ADD_FAILURE() << "accepted " << c.named;
+        } catch (const ConversionError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.named), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(ReadTimeLeft, HoursAndMinutesInSecondsBadPartsCountAsZero) {
+    const std::tuple<const char*, const char*, std::int64_t> cases[] = {
+        {"1", "0", 3600},  {"0", "1", 60}, {"239", "59", 863940},
+        {"1 2", "5", 300}, {"", "", 0},    {"2", "x", 7200},
+    };
+    for (const auto& [hours, minutes, seconds] : cases) {
+        EXPECT_EQ(ReadTimeLeft(hours, minutes), seconds) << hours << ":" << minutes;
+    }
+}
+
+TEST(WorkBackSowingTime, FindsTheSowingTimeOrRefuses) {
+    using Kind = SowingAnswer::Kind;
+    struct Case {
+        const char* what;
+        SowingQuery query;
+        Kind kind;
+        const char* sow;
+    };
+    const TimeValue noon = TimeFromParts(12, 0, 0);
+    const Case cases[] = {
+        // 苹果, second season, one hour before ripe: sown 29 hours before noon.
+        {"apple ripe again", {9, 4, 1, 3600}, Kind::Found, "7:00:00"},
+        {"apple sprouting", {9, 0, 0, 60}, Kind::Found, "8:01:00"},
+        {"whole stage left", {9, 4, 1, 5 * 3600}, Kind::Found, "11:00:00"},
+        {"lychee fourth season", {23, 4, 3, 60}, Kind::Found, "10:01:00"},
+        {"a minute past the stage", {9, 4, 1, 5 * 3600 + 60}, Kind::LeftTooLong, nullptr},
+        {"radish flowering lasts no time", {0, 3, 0, 60}, Kind::LeftTooLong, nullptr},
+        {"grass ripening lasts no time", {24, 4, 0, 60}, Kind::LeftTooLong, nullptr},
+        {"no time left", {9, 4, 1, 0}, Kind::NothingAsked, nullptr},
+        {"no crop", {-1, 4, 0, 60}, Kind::NothingAsked, nullptr},
+        {"no stage", {9, -1, 0, 60}, Kind::NothingAsked, nullptr},
+        {"no season", {9, 4, -1, 60}, Kind::NothingAsked, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const SowingAnswer answer = WorkBackSowingTime(c.query, noon);
+        EXPECT_EQ(answer.kind, c.kind);
+        if (c.sow != nullptr) {
+            EXPECT_EQ(TimeText(answer.sow), c.sow);
+            EXPECT_GT(answer.sow, 0.0);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace heronfarm
