@@ -30,8 +30,8 @@ class LoginPages {
     LoginPages(GamePanes& panes, PaneHost& host, FarmTitle& title, Dialogs& dialogs,
                Unscrambler unscramble, TrayHintSetter setTrayHint);
 
-    // A download of pane 0, 1 or 2 has ended.
-    void WebBrowser2DownloadComplete(int pane);
+    // A download of pane 0, 1 or 2 has ended: fits the game and readies the login form.
+    void AdjustLoadedPage(int pane);
     // Each acts only while the pane shows exactly `address`, and swallows its errors.
     void FitGameContent(int pane, const std::string& address);
     void WidenLoginBox(int pane, const std::string& address);

@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "accounts/qt/QtAccountMenu.h"
 #include "accounts/qt/AccountManagerDialog.h"
+#include "accounts/qt/QtAccountMenu.h"
 #include "common/Errors.h"
 #include "common/TextFile.h"
 #include "fakes/FakeClock.h"
@@ -32,7 +32,11 @@ class QuickFillMenuTest : public ::testing::Test {
     QWidget window;
     QPushButton* button3 = new QPushButton("填表 F3", &window);
     QMenu* popupMenu1 = new QMenu(&window);
-    QtAccountMenu menu{dir / "User.cfg", clock, dialogs, button3, popupMenu1, DefaultPasswordKey()};
+    QtAccountMenu::MenuPopUp popUnderButton3 = [this](QMenu* menu) {
+        menu->popup(button3->mapToGlobal(QPoint(0, button3->height())));
+    };
+    QtAccountMenu menu{dir / "User.cfg", clock,      dialogs,
+                       popUnderButton3,  popupMenu1, DefaultPasswordKey()};
     AccountManagerDialog form{menu, dialogs, &window};
     std::vector<std::string> filled;
 
@@ -103,7 +107,7 @@ TEST_F(QuickFillMenuTest, EmptyMenuOffersTheAccountManager) {
 }
 
 TEST_F(QuickFillMenuTest, FailedSampleWriteShowsTheErrorAndOpensNothing) {
-    QtAccountMenu broken{dir / "missing" / "User.cfg", clock, dialogs, button3, nullptr,
+    QtAccountMenu broken{dir / "missing" / "User.cfg", clock, dialogs, popUnderButton3, nullptr,
                          DefaultPasswordKey()};
     AccountManagerDialog brokenForm{broken, dialogs, &window};
     broken.LumoA1Click();

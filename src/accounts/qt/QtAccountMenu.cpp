@@ -10,11 +10,11 @@
 namespace heronfarm {
 
 QtAccountMenu::QtAccountMenu(std::filesystem::path userCfgPath, Clock& clock, Dialogs& dialogs,
-                             QWidget* button3, QMenu* popupMenu1, PasswordKey key, QObject* parent)
+                             MenuPopUp popUp, QMenu* popupMenu1, PasswordKey key, QObject* parent)
     : QObject(parent),
       model_(std::move(userCfgPath), clock, key),
       dialogs_(dialogs),
-      button3_(button3),
+      popUp_(std::move(popUp)),
       ownedMenu_(popupMenu1 ? nullptr : std::make_unique<QMenu>()),
       popupMenu1_(popupMenu1 ? popupMenu1 : ownedMenu_.get()) {
     popupMenu1_->setObjectName("PopupMenu1");
@@ -63,9 +63,11 @@ void QtAccountMenu::MenuItemClick(int tag) {
 
 void QtAccountMenu::Button3Click() {
     if (!popupMenu1_->actions().isEmpty()) {
-        const QPoint at =
-            button3_ ? button3_->mapToGlobal(QPoint(0, button3_->height())) : QCursor::pos();
-        popupMenu1_->popup(at);
+        if (popUp_) {
+            popUp_(popupMenu1_);
+        } else {
+            popupMenu1_->popup(QCursor::pos());
+        }
         return;
     }
     if (dialogs_.ShowMessage(kEmptyAccountsMessage, "提示", DialogIcon::Error,

@@ -30,10 +30,13 @@ class QtAccountMenu : public QObject {
     // Receives the chosen entry (from the menu or from F3); the login form fill.
     using FillHook = std::function<void(const AccountMenuEntry& entry)>;
 
-    // `button3` places the menu and may be null (the menu then opens at the pointer).
+    // Pops the menu up where it belongs (under the "填表 F3" button).
+    using MenuPopUp = std::function<void(QMenu* menu)>;
+
+    // `popUp` places the menu and may be empty (the menu then opens at the pointer).
     // `popupMenu1` is the window's own menu to fill; when null the object makes and owns one.
     QtAccountMenu(std::filesystem::path userCfgPath, Clock& clock, Dialogs& dialogs,
-                  QWidget* button3, QMenu* popupMenu1 = nullptr,
+                  MenuPopUp popUp, QMenu* popupMenu1 = nullptr,
                   PasswordKey key = ProcessPasswordKey(), QObject* parent = nullptr);
     ~QtAccountMenu() override;
 
@@ -67,7 +70,7 @@ class QtAccountMenu : public QObject {
 
     AccountMenu model_;
     Dialogs& dialogs_;
-    QPointer<QWidget> button3_;
+    MenuPopUp popUp_;
     std::unique_ptr<QMenu> ownedMenu_;
     QMenu* popupMenu1_;
     std::vector<QAction*> menuItems_;
