@@ -269,6 +269,7 @@ TEST_F(ReplaceSharedObjectsTest, CommandShowsTheWriteErrorInsteadOfSuccess) {
 
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].text, "Cannot create file \"x\".");
+    EXPECT_EQ(dialogs.shown[1].caption, "LumoFarm");
     EXPECT_EQ(dialogs.shown[1].icon, DialogIcon::Error);
     EXPECT_EQ(dialogs.shown[1].buttons, DialogButtons::Ok);
 }

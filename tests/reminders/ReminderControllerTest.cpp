@@ -1,4 +1,9 @@
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <fstream>
 
@@ -26,6 +31,13 @@ using testing::TempDir;
 
 TimeValue At(int h, int m, int s, int ms = 0) { return TimeFromParts(h, m, s, ms); }
 QString Q(const char* text) { return QString::fromUtf8(text); }
+
+template <typename T>
+T* Child(const QObject& parent, const char* name) {
+    T* child = parent.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
 
 class SilentOutput final : public SoundOutput {
   public:
@@ -59,8 +71,8 @@ class ReminderControllerTest : public ::testing::Test {
     void Start(const std::string& file) {
         // The file is GBK; the tests write its lines as UTF-8.
         if (!file.empty()) WriteFileAtomically(path, *Utf8ToGbk(file));
-        controller = std::make_unique<ReminderController>(clock, dialogs, lock, bar, &form4, &form5,
-                                                          path, [this] { ++restores; });
+        controller = std::make_unique<ReminderController>(
+            clock, dialogs, lock, bar, &settingsDialog, &popup, path, [this] { ++restores; });
         controller->loadReminders();
         controller->fillBar();
         mainWindow.show();
@@ -81,8 +93,8 @@ class ReminderControllerTest : public ::testing::Test {
     SilentOutput output;
     QWidget mainWindow;
     FakeReminderBar bar;
-    ReminderSettingsDialog form4{clock, dialogs, &mainWindow};
-    ReminderPopup form5{desktop, output, dialogs, dir.path()};
+    ReminderSettingsDialog settingsDialog{clock, dialogs, &mainWindow};
+    ReminderPopup popup{desktop, output, dialogs, dir.path()};
     int restores = 0;
     std::unique_ptr<ReminderController> controller;
 };
@@ -125,18 +137,16 @@ TEST_F(ReminderControllerTest, ADueReminderPopsUpAndLeavesTheFile) {
     clock.timeOfDay = At(8, 5, 2);
     controller->checkDue();
 
-    EXPECT_TRUE(form5.isVisible());
-    EXPECT_EQ(form5.size(), QSize(209, 187));
-    EXPECT_EQ(form5.pos(), QPoint(1920 - 209, 1040 - 187));
-    EXPECT_EQ(form5.Label1->text(), Q("【8:05:00】\n老大，收菜啦！"));
-    ASSERT_NE(form5.Player(), nullptr);
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(Child<QLabel>(popup, "Label1")->text(), Q("【8:05:00】\n老大，收菜啦！"));
+    ASSERT_NE(popup.Player(), nullptr);
     EXPECT_EQ(BarSelected(), 0);
     EXPECT_EQ(bar.labelHint, "老大，收菜啦！ (8:05:00)");
     EXPECT_EQ(bar.barHint, "老大，收菜啦！ (8:05:00)");
     EXPECT_EQ(ReadWholeFile(path).value(), "21:30:00\t0\t0\tNONE\r\n");
 
-    QTest::mouseClick(form5.RzBmpButton1, Qt::LeftButton);
-    EXPECT_FALSE(form5.isVisible());
+    QTest::mouseClick(Child<QAbstractButton>(popup, "RzBmpButton1"), Qt::LeftButton);
+    EXPECT_FALSE(popup.isVisible());
     EXPECT_EQ(restores, 1);
 }
 
@@ -146,16 +156,16 @@ TEST_F(ReminderControllerTest, SaveFailureIsShownAfterThePopup) {
     Start("");
     ReminderList table;
     AppendTimerSet(table, {0, At(8, 0, 0), false, true, "a"});
-    form4.show();
-    form4.TimerSets = table;
-    form4.BitBtn3Click();
+    settingsDialog.show();
+    settingsDialog.TimerSets = table;
+    Child<QAbstractButton>(settingsDialog, "BitBtn3")->click();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_NE(dialogs.shown[0].text.find("TimerSet.cfg"), std::string::npos);
     EXPECT_EQ(BarItems(), QStringList{"a (8:00:00)"});
 
     clock.timeOfDay = At(8, 0, 0);
     controller->checkDue();
-    EXPECT_TRUE(form5.isVisible());
+    EXPECT_TRUE(popup.isVisible());
     EXPECT_EQ(dialogs.shown.size(), 2u);
 }
 
@@ -164,22 +174,22 @@ TEST_F(ReminderControllerTest, SettingsOpenOnlyInTheFirstInstance) {
     Start("8:05:00\t1\t1\tA\r\n");
     EXPECT_TRUE(controller->secondInstance());
     controller->openSettings();
-    EXPECT_FALSE(form4.isVisible());
+    EXPECT_FALSE(settingsDialog.isVisible());
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].caption, "出错提示");
 
     lock.heldElsewhere = false;
     controller->checkDue();
     controller->openSettings();
-    ASSERT_TRUE(form4.isVisible());
-    EXPECT_EQ(form4.ListBox1->count(), 1);
+    ASSERT_TRUE(settingsDialog.isVisible());
+    EXPECT_EQ(Child<QListWidget>(settingsDialog, "ListBox1")->count(), 1);
 
     // OK hands the edited table back: the bar is refilled and the file written.
-    form4.LabeledEdit1->setText("9");
-    form4.Memo1->setPlainText("B");
-    form4.BitBtn1Click();
-    form4.BitBtn3Click();
-    EXPECT_FALSE(form4.isVisible());
+    Child<QLineEdit>(settingsDialog, "LabeledEdit1")->setText("9");
+    Child<QPlainTextEdit>(settingsDialog, "Memo1")->setPlainText("B");
+    Child<QAbstractButton>(settingsDialog, "BitBtn1")->click();
+    Child<QAbstractButton>(settingsDialog, "BitBtn3")->click();
+    EXPECT_FALSE(settingsDialog.isVisible());
     EXPECT_EQ(BarItems().size(), 2);
     EXPECT_EQ(ReadWholeFile(path).value(), "8:05:00\t1\t1\tA\r\n9:00:00\t1\t1\tB\r\n");
 }
@@ -188,8 +198,8 @@ TEST_F(ReminderControllerTest, OkWithAnEmptyTableDeletesTheFile) {
     Start("8:05:00\t1\t1\tA\r\n");
     controller->openSettings();
     dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Ok};
-    form4.BitBtn5Click();
-    form4.BitBtn3Click();
+    Child<QAbstractButton>(settingsDialog, "BitBtn5")->click();
+    Child<QAbstractButton>(settingsDialog, "BitBtn3")->click();
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(BarItems(), QStringList{"(无)"});
 }

@@ -223,9 +223,10 @@ TEST_F(MainWindowTest, AnUnwritableSetupFileKeepsTheWindowOpen) {
     EXPECT_FALSE(form->savePlacement());
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_NE(dialogs.shown[0].text.find("Setup.ini"), std::string::npos);
+    EXPECT_EQ(dialogs.shown[0].caption, "LumoFarm");
 }
 
-TEST_F(MainWindowTest, ResetPutsTheDesignSizeBottomRight) {
+TEST_F(MainWindowTest, ResetPutsTheStandardSizeBottomRight) {
     auto form = Create();
     form->show();
     form->setOuterGeometry({5, 5, 1200, 900});

@@ -76,7 +76,7 @@ MainWindow::MainWindow(MainWindowPorts ports, const std::filesystem::path& dataD
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls() {
-    struct ButtonDesign {
+    struct ButtonLook {
         QToolButton** button;
         const char* name;
         int left;
@@ -85,7 +85,7 @@ void MainWindow::buildControls() {
         const char* hint;
         ButtonPicture picture;
     };
-    const ButtonDesign designs[] = {
+    const ButtonLook looks[] = {
         {&friendsFarmButton_, "Button1", 4, 75, "好友 F1", "切换到Lumo空间农场",
          ButtonPicture::Friends},
         {&schoolFarmButton_, "Button2", 79, 75, "校友 F2", "切换到校友农场", ButtonPicture::School},
@@ -97,17 +97,17 @@ void MainWindow::buildControls() {
          ButtonPicture::Settings},
         {&aboutButton_, "SpeedButton1", 361, 57, "关于", "", ButtonPicture::About},
     };
-    for (const auto& design : designs) {
+    for (const auto& look : looks) {
         auto* button = new QToolButton(this);
-        button->setObjectName(QString::fromLatin1(design.name));
-        button->setText(QString::fromUtf8(design.caption));
-        button->setToolTip(QString::fromUtf8(design.hint));
-        button->setIcon(ButtonIcon(design.picture));
+        button->setObjectName(QString::fromLatin1(look.name));
+        button->setText(QString::fromUtf8(look.caption));
+        button->setToolTip(QString::fromUtf8(look.hint));
+        button->setIcon(ButtonIcon(look.picture));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setGeometry(design.left, kButtonRowTop, design.width, 25);
-        *design.button = button;
+        button->setGeometry(look.left, kButtonRowTop, look.width, 25);
+        *look.button = button;
     }
     connect(loginMenuButton_, &QToolButton::clicked, this, [this] { showLoginMenu(); });
     connect(fillButton_, &QToolButton::clicked, this, [this] { emit fillButtonClicked(); });
