@@ -9,7 +9,7 @@ namespace heronfarm {
 class ClockClickCounter {
   public:
     // One release of any mouse button; true when the command is to run now.
-    bool AALinkLabel1MouseUp() {
+    bool CountRelease() {
         if (clockClickCount_ > 15) clockClickCount_ = 0;
         ++clockClickCount_;
         return clockClickCount_ == 15;

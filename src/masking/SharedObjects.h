@@ -30,14 +30,14 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 // The hidden command: asks first, replaces every "FarmWorld.sol" under the Flash player's storage
 // folder and reports success, whether or not a file was found. A write error ends it and is shown
 // with its own text instead. Nothing escapes it.
-void H1Click(Dialogs& dialogs, const std::filesystem::path& flashDirectory,
-             const TemplateWriter& writeTemplate);
+void MaskPlayerName(Dialogs& dialogs, const std::filesystem::path& flashDirectory,
+                    const TemplateWriter& writeTemplate);
 
 // The same, writing with WriteNameTemplate and bytes drawn from `bytes`.
-void H1Click(Dialogs& dialogs, const std::filesystem::path& flashDirectory,
-             TemplateByteSource& bytes);
+void MaskPlayerName(Dialogs& dialogs, const std::filesystem::path& flashDirectory,
+                    TemplateByteSource& bytes);
 
 // The same with the program's own random bytes.
-void H1Click(Dialogs& dialogs, const std::filesystem::path& flashDirectory);
+void MaskPlayerName(Dialogs& dialogs, const std::filesystem::path& flashDirectory);
 
 }  // namespace heronfarm

@@ -36,61 +36,37 @@ int GamePanes::VisiblePane() const {
     return -1;
 }
 
-void GamePanes::Button1Click() {
+void GamePanes::SwitchToFarm(Farm farm) {
+    const bool friends = farm == Farm::Friends;
+    const int pane = friends ? 0 : 1;
+    const int other = friends ? 1 : 0;
+    const std::string& game = friends ? addresses_.gamePageFriends : addresses_.gameMovieSchool;
     for (;;) {
-        host_.InstallKeyHook();
-        title_.FarmLabel = "好友";
+        title_.FarmLabel = friends ? "好友" : "校友";
         host_.UpdateTitle(title_.CurrentNickname, title_.FarmLabel);
-        host_.SetPanelVisible(1, false);
+        host_.SetPanelVisible(1, !friends);
         host_.SetPanelVisible(2, false);
         try {
             panes_[2]->Stop();
             panes_[2]->Navigate(kBlankPage);
-            host_.SetPanelVisible(0, true);
-            const bool friendsAtGame = ShowsGame(0);
-            const bool schoolAtGame = ShowsGame(1);
-            if (!schoolAtGame && !friendsAtGame) {
-                MenuItem3Click();
-            } else if (schoolAtGame && !friendsAtGame) {
-                panes_[0]->Stop();
-                panes_[0]->Navigate(addresses_.gamePageFriends);
+            host_.SetPanelVisible(0, friends);
+            const bool atGame = ShowsGame(pane);
+            const bool otherAtGame = ShowsGame(other);
+            if (!atGame && !otherAtGame) {
+                Relogin();
+            } else if (otherAtGame && !atGame) {
+                panes_[pane]->Stop();
+                panes_[pane]->Navigate(game);
             }
             return;
         } catch (const std::exception&) {
-            panes_[0]->Stop();
+            panes_[pane]->Stop();
             if (!AskRetry(kSwitchFailedText)) return;
         }
     }
 }
 
-void GamePanes::Button2Click() {
-    for (;;) {
-        host_.InstallKeyHook();
-        title_.FarmLabel = "校友";
-        host_.UpdateTitle(title_.CurrentNickname, title_.FarmLabel);
-        host_.SetPanelVisible(1, true);
-        host_.SetPanelVisible(2, false);
-        try {
-            panes_[2]->Stop();
-            panes_[2]->Navigate(kBlankPage);
-            host_.SetPanelVisible(0, false);
-            const bool friendsAtGame = ShowsGame(0);
-            const bool schoolAtGame = ShowsGame(1);
-            if (!schoolAtGame && !friendsAtGame) {
-                MenuItem3Click();
-            } else if (!schoolAtGame && friendsAtGame) {
-                panes_[1]->Stop();
-                panes_[1]->Navigate(addresses_.gameMovieSchool);
-            }
-            return;
-        } catch (const std::exception&) {
-            panes_[1]->Stop();
-            if (!AskRetry(kSwitchFailedText)) return;
-        }
-    }
-}
-
-void GamePanes::MenuItem3Click() {
+void GamePanes::Relogin() {
     for (;;) {
         SwitchedToNormalLogin = false;
         title_.CurrentNickname.clear();
@@ -115,11 +91,11 @@ void GamePanes::MenuItem3Click() {
     }
 }
 
-void GamePanes::MenuItem2Click() {
+void GamePanes::RefreshVisiblePane() {
     if (const int pane = VisiblePane(); pane >= 0) panes_[pane]->Refresh();
 }
 
-void GamePanes::O1Click() {
+void GamePanes::OpenOldSchoolGame() {
     if (!ShowsGame(1) || !host_.PanelVisible(1)) return;
     panes_[1]->Stop();
     clock_.Sleep(100ms);
@@ -137,9 +113,9 @@ void GamePanes::OpenHomePage(const std::string& address) {
     panes_[2]->Navigate(address);
 }
 
-void GamePanes::N4Click() { OpenHomePage(addresses_.friendsHomePage); }
+void GamePanes::OpenFriendsHomePage() { OpenHomePage(addresses_.friendsHomePage); }
 
-void GamePanes::X1Click() { OpenHomePage(addresses_.schoolHomePage); }
+void GamePanes::OpenSchoolHomePage() { OpenHomePage(addresses_.schoolHomePage); }
 
 void GamePanes::Redirect(int pane, const std::string& gameAddress) {
     panes_[pane]->Stop();
@@ -152,9 +128,9 @@ void GamePanes::Redirect(int pane, const std::string& gameAddress) {
     }
 }
 
-void GamePanes::WebBrowser2StatusTextChange(const std::string& text) {
+void GamePanes::FollowFarmStatusText(const std::string& text) {
     if (text.find(markers_.portal) != std::string::npos) {
-        MenuItem3Click();
+        Relogin();
         return;
     }
     if (text.find(markers_.friendsUser) != std::string::npos)
@@ -165,14 +141,14 @@ void GamePanes::WebBrowser2StatusTextChange(const std::string& text) {
     }
 }
 
-void GamePanes::WebBrowser3StatusTextChange(const std::string& text) {
+void GamePanes::FollowHomePageStatusText(const std::string& text) {
     if (text.find(kPublisherNumber) == std::string::npos) return;
     panes_[2]->Stop();
     clock_.Sleep(100ms);
     panes_[2]->Navigate(kBlankPage);
 }
 
-void GamePanes::Timer2Timer() {
+void GamePanes::MinuteTick() {
     // Unsigned arithmetic keeps the difference right across the tick count's wrap.
     const std::uint32_t quiet = clock_.TickCount() - LastDownloadTick;
     if (host_.IsMinimizedToTray() && quiet > kQuietBeforeRefreshMs) {

@@ -8,6 +8,7 @@
 #include "common/Desktop.h"
 #include "common/Dialogs.h"
 #include "panes/AddressSet.h"
+#include "panes/PaneHost.h"
 #include "panes/WebBrowser.h"
 
 namespace heronfarm {
@@ -16,19 +17,6 @@ namespace heronfarm {
 struct FarmTitle {
     std::string FarmLabel;
     std::string CurrentNickname;
-};
-
-// What the panes need of the main window.
-class PaneHost {
-  public:
-    virtual ~PaneHost() = default;
-    // Panels 0, 1 and 2 hold panes 1, 2 and 3.
-    virtual bool PanelVisible(int panel) const = 0;
-    virtual void SetPanelVisible(int panel, bool visible) = 0;
-    virtual void UpdateTitle(const std::string& nickname, const std::string& farmWord) = 0;
-    // Forgets the keyboard target cached for the pane that was showing.
-    virtual void InstallKeyHook() = 0;
-    virtual bool IsMinimizedToTray() const = 0;
 };
 
 inline constexpr const char* kSwitchFailedText =
@@ -43,6 +31,8 @@ inline constexpr const char* kRedirectFailedText =
     "请单击 [是] 重试，或单击 [否] 取消此次操作。";
 inline constexpr const char* kErrorCaption = "错误";
 
+enum class Farm { Friends, School };
+
 // The three stacked panes: pane 1 the friends farm, pane 2 the school-mates farm, pane 3 a portal
 // home page. Both farms share one login, so while one pane shows its game the other farm's game
 // opens directly.
@@ -53,20 +43,26 @@ class GamePanes {
 
     const AddressSet& Addresses() const { return addresses_; }
 
-    void Button1Click();
-    void Button2Click();
-    void MenuItem3Click();
-    void MenuItem2Click();
-    void O1Click();
-    void N4Click();
-    void X1Click();
+    // Shows the farm's pane (F1, F2): opens its game straight away when the other farm's game
+    // is logged in, or the login page when neither is. A failure asks whether to try again.
+    void SwitchToFarm(Farm farm);
+    // Logs out both farm panes and opens the login page of the visible one (F10).
+    void Relogin();
+    // Reloads the visible pane (F5).
+    void RefreshVisiblePane();
+    // Replaces the showing school-mates game with its older movie.
+    void OpenOldSchoolGame();
+    void OpenFriendsHomePage();
+    void OpenSchoolHomePage();
     // Status texts of panes 1 and 2, and of pane 3.
-    void WebBrowser2StatusTextChange(const std::string& text);
-    void WebBrowser3StatusTextChange(const std::string& text);
-    void WebBrowser1NewWindow2(bool& cancel) { cancel = true; }
+    void FollowFarmStatusText(const std::string& text);
+    void FollowHomePageStatusText(const std::string& text);
+    void RefuseNewWindow(bool& cancel) { cancel = true; }
     // Any pane finished a download; the page adjustments come first (see LoginPages).
     void NoteDownloadComplete() { LastDownloadTick = clock_.TickCount(); }
-    void Timer2Timer();
+    // Once a minute: refreshes the visible pane of a window in the tray after ten quiet minutes,
+    // and trims the process memory.
+    void MinuteTick();
     void TrimWorkingSet() { desktop_.TrimMemory(); }
 
     bool ShowsGame(int pane) const;

@@ -19,7 +19,7 @@ LoginPages::LoginPages(GamePanes& panes, PaneHost& host, FarmTitle& title, Dialo
       unscramble_(std::move(unscramble)),
       setTrayHint_(std::move(setTrayHint)) {}
 
-void LoginPages::WebBrowser2DownloadComplete(int pane) {
+void LoginPages::AdjustLoadedPage(int pane) {
     const AddressSet& a = panes_.Addresses();
     if (pane == 0) {
         FitGameContent(0, a.gamePageFriends);
@@ -63,7 +63,7 @@ void LoginPages::ClickNormalLogin(int pane, const std::string& address) {
     }
 }
 
-void LoginPages::FillLoginForm(const LoginAccount& account) {
+void LoginPages::FillLoginForm(const Account& account) {
     const AddressSet& a = panes_.Addresses();
     WebBrowser& browser = panes_.Pane(panes_.LoginPane());
     const std::string location = browser.LocationURL();
@@ -74,7 +74,7 @@ void LoginPages::FillLoginForm(const LoginAccount& account) {
     auto offerLoginPage = [this] {
         if (dialogs_.ShowMessage(kNoLoginPageText, kErrorCaption, DialogIcon::Error,
                                  DialogButtons::YesNo) == DialogAnswer::Yes) {
-            panes_.MenuItem3Click();
+            panes_.Relogin();
         }
     };
     if (location != a.loginUrlFriends && location != a.loginUrlSchool) {

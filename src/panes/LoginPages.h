@@ -3,17 +3,11 @@
 #include <functional>
 #include <string>
 
+#include "accounts/Account.h"
 #include "common/Dialogs.h"
 #include "panes/GamePanes.h"
 
 namespace heronfarm {
-
-// A saved account as the login form needs it; the password is still scrambled.
-struct LoginAccount {
-    std::string Nickname;
-    std::string Number;
-    std::string ScrambledPassword;
-};
 
 inline constexpr const char* kGameShowingText = "请在登录农场时使用表单填充功能。";
 inline constexpr const char* kNoLoginPageText =
@@ -30,8 +24,8 @@ class LoginPages {
     LoginPages(GamePanes& panes, PaneHost& host, FarmTitle& title, Dialogs& dialogs,
                Unscrambler unscramble, TrayHintSetter setTrayHint);
 
-    // A download of pane 0, 1 or 2 has ended.
-    void WebBrowser2DownloadComplete(int pane);
+    // A download of pane 0, 1 or 2 has ended: fits the game and readies the login form.
+    void AdjustLoadedPage(int pane);
     // Each acts only while the pane shows exactly `address`, and swallows its errors.
     void FitGameContent(int pane, const std::string& address);
     void WidenLoginBox(int pane, const std::string& address);
@@ -39,7 +33,7 @@ class LoginPages {
 
     // Puts the account's number and password into the visible farm's login form and the keyboard
     // focus into the captcha field; refuses a game or any other page with a message.
-    void FillLoginForm(const LoginAccount& account);
+    void FillLoginForm(const Account& account);
 
   private:
     GamePanes& panes_;

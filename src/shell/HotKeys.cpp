@@ -3,14 +3,12 @@
 namespace heronfarm {
 
 void HotKeys::RegisterHotKeys() {
-    std::lock_guard<std::mutex> hold(HotKeyLock);
     for (auto& entry : table_) {
         if (!entry.Registered) entry.Registered = registrar_.Register(entry.Id, entry.VirtualKey);
     }
 }
 
 void HotKeys::UnregisterHotKeys() {
-    std::lock_guard<std::mutex> hold(HotKeyLock);
     for (auto& entry : table_) {
         if (entry.Registered && registrar_.Unregister(entry.Id)) entry.Registered = false;
     }
@@ -23,7 +21,7 @@ bool HotKeys::AllRegistered() const {
     return true;
 }
 
-void HotKeys::WMHotKey(int id) {
+void HotKeys::RunCommandOf(int id) {
     const std::function<void()>* command = nullptr;
     switch (id) {
         case 1:
@@ -47,15 +45,13 @@ void HotKeys::WMHotKey(int id) {
     if (*command) (*command)();
 }
 
-KeyRoute BrowserKeyRouter::BrowserKeyHook(int visiblePane, bool paneBusy,
-                                          const KeyMessage& message) {
+KeyRoute RouteBrowserKey(int visiblePane, bool paneBusy, const KeyMessage& message) {
     if (visiblePane < 0) return KeyRoute::Unhandled;
     if (paneBusy) return KeyRoute::PageOnly;
-    if (InPlaceObject < 0) InPlaceObject = visiblePane;
     const bool heldBack = message.key == RoutedKey::Backspace || message.key == RoutedKey::Left ||
                           message.key == RoutedKey::Right ||
                           (message.key == RoutedKey::V && message.ctrlHeld);
-    if (message.isKeyDownOrUp && heldBack) return KeyRoute::PageOnly;
+    if (heldBack) return KeyRoute::PageOnly;
     return KeyRoute::PageAndBrowser;
 }
 

@@ -2,18 +2,10 @@
 
 #include <array>
 #include <functional>
-#include <mutex>
+
+#include "shell/HotkeyRegistrar.h"
 
 namespace heronfarm {
-
-// Holds function keys for the main window while it is active.
-class HotkeyRegistrar {
-  public:
-    virtual ~HotkeyRegistrar() = default;
-    // False when the key cannot be had (another program holds it).
-    virtual bool Register(int id, int virtualKey) = 0;
-    virtual bool Unregister(int id) = 0;
-};
 
 struct HotKeyEntry {
     int Id;
@@ -48,10 +40,11 @@ class HotKeys {
     // Gives back every held key; one that cannot be given back stays registered for the next try.
     void UnregisterHotKeys();
     // Follows the main window's active state.
-    void Timer3Timer(bool mainWindowActive) {
+    void FollowActiveState(bool mainWindowActive) {
         mainWindowActive ? RegisterHotKeys() : UnregisterHotKeys();
     }
-    void WMHotKey(int id);
+    // A held key was pressed: runs its command.
+    void RunCommandOf(int id);
 
     bool AllRegistered() const;
     const std::array<HotKeyEntry, 5>& Table() const { return table_; }
@@ -59,7 +52,6 @@ class HotKeys {
   private:
     HotkeyRegistrar& registrar_;
     Commands commands_;
-    std::mutex HotKeyLock;
     std::array<HotKeyEntry, 5> table_{{{1, kVirtualKeyF1, false},
                                        {2, kVirtualKeyF2, false},
                                        {3, kVirtualKeyF3, false},
@@ -76,24 +68,16 @@ enum class KeyRoute {
 
 enum class RoutedKey { Backspace, Left, Right, V, Other };
 
+// A key press or release.
 struct KeyMessage {
-    bool isKeyDownOrUp = true;
     RoutedKey key = RoutedKey::Other;
     bool ctrlHeld = false;
 };
 
 // Keys for the visible game pane reach the page once. Backspace, the arrows and Ctrl+V never
-// reach the browser's shortcuts (which would go back a page or paste twice). The page object is
-// looked up once per farm switch and only while the pane is not loading.
-class BrowserKeyRouter {
-  public:
-    // visiblePane: 0 or 1 for a farm pane, -1 when the home page pane shows.
-    KeyRoute BrowserKeyHook(int visiblePane, bool paneBusy, const KeyMessage& message);
-    // Forgets the cached page object; run at each farm switch.
-    void InstallKeyHook() { InPlaceObject = -1; }
-
-    // The pane whose page object is cached, -1 for none.
-    int InPlaceObject = -1;
-};
+// reach the browser's shortcuts (which would go back a page or paste twice); while the pane
+// loads, no key does.
+// visiblePane: 0 or 1 for a farm pane, -1 when the home page pane shows.
+KeyRoute RouteBrowserKey(int visiblePane, bool paneBusy, const KeyMessage& message);
 
 }  // namespace heronfarm

@@ -7,15 +7,15 @@ WindowGeometry BottomRightPlacement(const ScreenRect& workArea, int width, int h
 }
 
 WindowGeometry DefaultPlacement(const ScreenRect& workArea) {
-    return BottomRightPlacement(workArea, kDesignWidth, kDesignHeight);
+    return BottomRightPlacement(workArea, kStandardWidth, kStandardHeight);
 }
 
 StartPlacement LoadWindowPlacement(const IniFile& ini, const ScreenRect& workArea) {
     if (ini.ReadBool(kPlacementSection, "Maximized", false)) {
-        return {true, {kDesignLeft, kDesignTop, kDesignWidth, kDesignHeight}};
+        return {true, {kRestoredLeft, kRestoredTop, kStandardWidth, kStandardHeight}};
     }
-    const int width = ini.ReadInteger(kPlacementSection, "Width", kDesignWidth);
-    const int height = ini.ReadInteger(kPlacementSection, "Height", kDesignHeight);
+    const int width = ini.ReadInteger(kPlacementSection, "Width", kStandardWidth);
+    const int height = ini.ReadInteger(kPlacementSection, "Height", kStandardHeight);
     const WindowGeometry fallback = BottomRightPlacement(workArea, width, height);
     return {false,
             {ini.ReadInteger(kPlacementSection, "Left", fallback.left),
@@ -28,8 +28,8 @@ void SaveWindowPlacement(IniFile& ini, bool maximized, const WindowGeometry& win
         ini.WriteString(kPlacementSection, "Maximized", "1");
         return;
     }
-    const int height = window.height < kDesignHeight ? kDesignHeight : window.height;
-    const int width = window.width < kDesignWidth ? kDesignWidth : window.width;
+    const int height = window.height < kStandardHeight ? kStandardHeight : window.height;
+    const int width = window.width < kStandardWidth ? kStandardWidth : window.width;
     const int top = window.top < 0 || window.top > screen.height - 30 ? 0 : window.top;
     const int left = window.left < 0 || window.left > screen.width ? 0 : window.left;
     ini.WriteString(kPlacementSection, "Maximized", "0");

@@ -14,10 +14,12 @@ struct WindowGeometry {
     bool operator==(const WindowGeometry&) const = default;
 };
 
-inline constexpr int kDesignWidth = 936;
-inline constexpr int kDesignHeight = 708;
-inline constexpr int kDesignLeft = 256;
-inline constexpr int kDesignTop = 170;
+// The standard size: a new window's, and the least one stored.
+inline constexpr int kStandardWidth = 936;
+inline constexpr int kStandardHeight = 708;
+// Where a window that starts maximized goes when it is restored.
+inline constexpr int kRestoredLeft = 256;
+inline constexpr int kRestoredTop = 170;
 inline constexpr const char* kPlacementSection = "MainformParam";
 
 // A window of the given size at the bottom-right of the work area, its bottom edge on the
@@ -26,7 +28,8 @@ WindowGeometry BottomRightPlacement(const ScreenRect& workArea, int width, int h
 
 struct StartPlacement {
     bool maximized = false;
-    // The normal geometry; while maximized it is the design geometry (the stored one is not read).
+    // The normal geometry; while maximized it is the standard size at the restored place (the
+    // stored one is not read).
     WindowGeometry geometry;
 };
 
@@ -37,7 +40,7 @@ StartPlacement LoadWindowPlacement(const IniFile& ini, const ScreenRect& workAre
 WindowGeometry DefaultPlacement(const ScreenRect& workArea);
 
 // Writes the placement on close: a maximized window stores only "Maximized"=1; otherwise the size
-// is at least the design size and a top or left outside the screen is stored as 0.
+// is at least the standard size and a top or left outside the screen is stored as 0.
 // Throws FileError when Setup.ini cannot be written.
 void SaveWindowPlacement(IniFile& ini, bool maximized, const WindowGeometry& window,
                          const ScreenRect& screen);

@@ -6,7 +6,8 @@
 
 namespace heronfarm {
 
-inline constexpr const char* kDesignCaption = "No Socket API";
+// The caption until a farm first shows.
+inline constexpr const char* kStartCaption = "No Socket API";
 inline constexpr const char* kTitleSuffix = "Lumo农场云杉社区全屏辅助      ";
 
 // The caption after a title update: "[farm] - suffix" with a farm word, "[nickname | farm] -

@@ -1,8 +1,10 @@
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QFileInfo>
+#include <QStringList>
 #include <QWebEngineProfile>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,10 +46,57 @@ constexpr const char* kUsage =
     "(~/.config/HeronFarm).\n";
 
 struct Options {
+    bool help = false;
+    bool version = false;
     bool localService = true;
     bool minimized = false;
     bool startupReport = false;
 };
+
+const QCommandLineOption kHelpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+const QCommandLineOption kVersionOption(QStringLiteral("version"));
+const QCommandLineOption kNoLocalServiceOption(QStringLiteral("no-local-service"));
+const QCommandLineOption kMinimizedOption(QStringLiteral("minimized"));
+const QCommandLineOption kStartupReportOption(QStringLiteral("startup-report"));
+
+// Reads our options; anything else (Qt's own options among them) is left for the application.
+Options ParseOptions(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    // "-stylesheet" is one of Qt's options, not the letters s, t, y, ... of ours.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOptions({kHelpOption, kVersionOption, kNoLocalServiceOption, kMinimizedOption,
+                       kStartupReportOption});
+    (void)parser.parse(arguments);  // unknown options are Qt's
+    Options options;
+    // The first of --help and --version wins.
+    for (const QString& name : parser.optionNames()) {
+        options.help = kHelpOption.names().contains(name);
+        options.version = kVersionOption.names().contains(name);
+        if (options.help || options.version) break;
+    }
+    options.localService = !parser.isSet(kNoLocalServiceOption);
+    options.minimized = parser.isSet(kMinimizedOption);
+    options.startupReport = parser.isSet(kStartupReportOption);
+    return options;
+}
+
+// The command line without our options, for the application.
+std::vector<char*> ApplicationArguments(int argc, char** argv) {
+    const QStringList ours =
+        kNoLocalServiceOption.names() + kMinimizedOption.names() + kStartupReportOption.names();
+    std::vector<char*> arguments{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        QString name = QString::fromLocal8Bit(argv[i]);
+        if (name.startsWith(QLatin1String("--")))
+            name.remove(0, 2);
+        else if (name.startsWith(QLatin1Char('-')))
+            name.remove(0, 1);
+        if (!ours.contains(name)) arguments.push_back(argv[i]);
+    }
+    return arguments;
+}
 
 long long EpochMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -58,30 +107,18 @@ long long EpochMilliseconds() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Our options come off the command line; Qt's own pass through.
-    Options options;
-    std::vector<char*> arguments{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
-        if (argument == "-h" || argument == "--help") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (argument == "--version") {
-            std::printf("HeronFarm %s\n", VersionText().c_str());
-            return 0;
-        }
-        if (argument == "--no-local-service") {
-            options.localService = false;
-        } else if (argument == "--minimized") {
-            options.minimized = true;
-        } else if (argument == "--startup-report") {
-            options.startupReport = true;
-        } else {
-            arguments.push_back(argv[i]);
-        }
+    const Options options = ParseOptions(argc, argv);
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("HeronFarm %s\n", VersionText().c_str());
+        return 0;
     }
 
+    // Our options come off the command line; Qt's own pass through.
+    std::vector<char*> arguments = ApplicationArguments(argc, argv);
     int appArgc = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
 
@@ -110,25 +147,24 @@ int main(int argc, char** argv) {
     QtDesktop desktop;
     QtDialogs dialogs;
     AlsaSoundOutput sound;  // outlives the popup, whose worker plays through it
-    EnsureDirectory(dataDir);
+    // The main window creates the data directory before the reminders take the lock in it.
     FileInstanceLock instanceLock(InstanceLockPath(dataDir));
 
     QWebEngineProfile* profile =
         CreateGameProfile(QString::fromStdString((dataDir / "WebProfile").string()), &app);
     auto program = std::make_unique<HeronFarmProgram>(
         ProgramPorts{clock, dialogs, desktop, instanceLock, sound}, dataDir, programDir, profile);
-    MainWindow& form1 = program->Window();
-    dialogs.SetParent(&form1);
+    MainWindow& window = program->mainWindow();
+    dialogs.SetParent(&window);
 
     if (options.startupReport) {
-        form1.onFirstShow = [&form1, firstShow = form1.onFirstShow] {
+        QObject::connect(&window, &MainWindow::firstShown, [] {
             std::printf("window-shown-epoch-ms %lld\n", EpochMilliseconds());
             std::fflush(stdout);
-            firstShow();
-        };
-        WebBrowser* friendsPane = &program->Pane(0);
+        });
+        WebBrowser* friendsPane = &program->pane(0);
         auto previous = friendsPane->onDownloadComplete;
-        const std::string loginPage = form1.Panes()->Addresses().loginUrlFriends;
+        const std::string loginPage = window.panes()->Addresses().loginUrlFriends;
         friendsPane->onDownloadComplete = [friendsPane, previous, loginPage,
                                            reported = false]() mutable {
             if (previous) previous();
@@ -139,11 +175,11 @@ int main(int argc, char** argv) {
         };
     }
 
-    TerminationSignals endOfSession([&form1] { form1.close(); }, &app);
+    TerminationSignals endOfSession([&window] { window.close(); }, &app);
     if (options.minimized) {
-        form1.showMinimized();
+        window.showMinimized();
     } else {
-        form1.ShowAsPlaced();
+        window.showAsPlaced();
     }
     const int status = HeronFarmApplication::exec();
     program.reset();  // the pages go before the profile, so that it writes its cookies

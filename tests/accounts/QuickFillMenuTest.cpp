@@ -32,8 +32,11 @@ class QuickFillMenuTest : public ::testing::Test {
     QWidget window;
     QPushButton* fillButton = new QPushButton("填表 F3", &window);
     QMenu* popupMenu = new QMenu(&window);
-    QtAccountMenu menu{dir / "User.cfg", clock,     dialogs,
-                       fillButton,       popupMenu, DefaultPasswordKey()};
+    QtAccountMenu::MenuPopUp popUnderFillButton = [this](QMenu* menu) {
+        menu->popup(fillButton->mapToGlobal(QPoint(0, fillButton->height())));
+    };
+    QtAccountMenu menu{dir / "User.cfg",   clock,     dialogs,
+                       popUnderFillButton, popupMenu, DefaultPasswordKey()};
     AccountManagerDialog form{menu, dialogs, &window};
     std::vector<std::string> filled;
 
@@ -104,8 +107,8 @@ TEST_F(QuickFillMenuTest, EmptyMenuOffersTheAccountManager) {
 }
 
 TEST_F(QuickFillMenuTest, FailedSampleWriteShowsTheErrorAndOpensNothing) {
-    QtAccountMenu broken{dir / "missing" / "User.cfg", clock, dialogs, fillButton, nullptr,
-                         DefaultPasswordKey()};
+    QtAccountMenu broken{dir / "missing" / "User.cfg", clock,   dialogs,
+                         popUnderFillButton,           nullptr, DefaultPasswordKey()};
     AccountManagerDialog brokenForm{broken, dialogs, &window};
     broken.openAccountManager();
     ASSERT_EQ(dialogs.shown.size(), 1u);

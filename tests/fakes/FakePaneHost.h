@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "panes/GamePanes.h"
+#include "panes/PaneHost.h"
 
 namespace heronfarm::testing {
 
@@ -16,12 +16,10 @@ class FakePaneHost final : public PaneHost {
     void UpdateTitle(const std::string& nickname, const std::string& farmWord) override {
         titles.push_back(nickname + "|" + farmWord);
     }
-    void InstallKeyHook() override { ++keyHooks; }
     bool IsMinimizedToTray() const override { return minimized; }
 
     std::array<bool, 3> visible{true, false, false};
     std::vector<std::string> titles;
-    int keyHooks = 0;
     bool minimized = false;
 };
 

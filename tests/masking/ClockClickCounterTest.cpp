@@ -12,7 +12,7 @@ TEST(ClockClickCounter, OpensOnTheFifteenthReleaseThenEverySixteenth) {
     std::vector<int> opened;
     std::vector<int> counts;
     for (int release = 1; release <= 50; ++release) {
-        if (counter.AALinkLabel1MouseUp()) opened.push_back(release);
+        if (counter.CountRelease()) opened.push_back(release);
         counts.push_back(counter.ClockClickCount());
     }
     EXPECT_EQ(opened, (std::vector<int>{15, 31, 47}));

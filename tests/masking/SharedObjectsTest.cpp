@@ -224,7 +224,7 @@ TEST_F(ReplaceSharedObjectsTest, CommandAsksThenReplacesAndReports) {
     Write(path, "old");
     dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Ok};
 
-    H1Click(dialogs, Flash(), bytes);
+    MaskPlayerName(dialogs, Flash(), bytes);
 
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[0].text, kConfirmation);
@@ -245,7 +245,7 @@ TEST_F(ReplaceSharedObjectsTest, CancelTouchesNothing) {
     const auto before = Snapshot(dir.path());
     dialogs.answers = {DialogAnswer::Cancel};
 
-    H1Click(dialogs, Flash(), bytes);
+    MaskPlayerName(dialogs, Flash(), bytes);
 
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(Snapshot(dir.path()), before);
@@ -253,7 +253,7 @@ TEST_F(ReplaceSharedObjectsTest, CancelTouchesNothing) {
 
 TEST_F(ReplaceSharedObjectsTest, CommandReportsSuccessWhenThereIsNoFolder) {
     dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Ok};
-    H1Click(dialogs, dir / "nowhere", bytes);
+    MaskPlayerName(dialogs, dir / "nowhere", bytes);
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].text, "修改成功！请重新登录农场.");
 }
@@ -265,10 +265,11 @@ TEST_F(ReplaceSharedObjectsTest, CommandShowsTheWriteErrorInsteadOfSuccess) {
         throw FileError("Cannot create file \"x\".");
     };
 
-    H1Click(dialogs, Flash(), failing);
+    MaskPlayerName(dialogs, Flash(), failing);
 
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].text, "Cannot create file \"x\".");
+    EXPECT_EQ(dialogs.shown[1].caption, "LumoFarm");
     EXPECT_EQ(dialogs.shown[1].icon, DialogIcon::Error);
     EXPECT_EQ(dialogs.shown[1].buttons, DialogButtons::Ok);
 }

@@ -13,7 +13,7 @@ using ::testing::IsEmpty;
 class GamePanesTest : public ::testing::Test, protected PanesWorld {};
 
 TEST_F(GamePanesTest, StartingLoggedOutOpensTheFriendsLoginPageAndF2ReLogsInThere) {
-    panes.Button1Click();
+    panes.SwitchToFarm(Farm::Friends);
     EXPECT_THAT(Calls(),
                 ElementsAre("3:Stop", "3:Navigate about:blank", "1:Navigate about:blank",
                             "2:Navigate about:blank", "1:Stop", "2:Stop", "1:Navigate about:blank",
@@ -22,7 +22,7 @@ TEST_F(GamePanesTest, StartingLoggedOutOpensTheFriendsLoginPageAndF2ReLogsInTher
     EXPECT_THAT(host.titles, ElementsAre("|好友", "|好友"));
     EXPECT_EQ(host.visible, (std::array<bool, 3>{true, false, false}));
 
-    panes.Button2Click();
+    panes.SwitchToFarm(Farm::School);
     EXPECT_EQ(pane1.location, "about:blank");
     EXPECT_EQ(pane2.location, A().loginUrlSchool);
     EXPECT_EQ(host.visible, (std::array<bool, 3>{false, true, false}));
@@ -60,37 +60,35 @@ TEST_F(GamePanesTest, FarmSwitchesUseTheOneLoginOfTheOtherFarm) {
     for (const auto& c : cases) {
         pane1.location = c.pane1At;
         pane2.location = c.pane2At;
-        const int hooksBefore = host.keyHooks;
-        c.toSchool ? panes.Button2Click() : panes.Button1Click();
+        panes.SwitchToFarm(c.toSchool ? Farm::School : Farm::Friends);
         std::vector<std::string> farmCalls;
         for (const auto& call : Calls()) {
             if (call[0] != '3') farmCalls.push_back(call);
         }
         EXPECT_EQ(farmCalls, c.farmCalls) << c.name;
         EXPECT_EQ(pane3.location, "about:blank") << c.name;
-        EXPECT_EQ(host.keyHooks, hooksBefore + 1) << c.name;
         EXPECT_EQ(host.visible, (std::array<bool, 3>{!c.toSchool, c.toSchool, false})) << c.name;
     }
 }
 
 TEST_F(GamePanesTest, F2AfterTheOldMovieReLogsInWhenTheFriendsPaneIsNotAtItsGame) {
     pane2.location = A().oldGameMovieSchool;
-    panes.Button2Click();
+    panes.SwitchToFarm(Farm::School);
     EXPECT_EQ(pane2.location, A().loginUrlSchool);
 }
 
 TEST_F(GamePanesTest, TheOldMovieOpensOnlyFromTheShowingSchoolGame) {
     pane2.location = A().gameMovieSchool;
-    panes.O1Click();  // the friends panel is showing
+    panes.OpenOldSchoolGame();  // the friends panel is showing
     host.visible = {false, true, false};
     pane2.location = A().loginUrlSchool;
-    panes.O1Click();
+    panes.OpenOldSchoolGame();
     EXPECT_THAT(Calls(), IsEmpty());
     EXPECT_THAT(host.titles, IsEmpty());
 
     pane2.location = A().gameMovieSchool;
     title.CurrentNickname = "小禾";
-    panes.O1Click();
+    panes.OpenOldSchoolGame();
     EXPECT_THAT(Calls(), ElementsAre("2:Stop", "2:Navigate " + A().oldGameMovieSchool));
     EXPECT_THAT(host.titles, ElementsAre("小禾|校友^_^"));
 }
@@ -98,26 +96,24 @@ TEST_F(GamePanesTest, TheOldMovieOpensOnlyFromTheShowingSchoolGame) {
 TEST_F(GamePanesTest, StatusTextsSendThePanesToTheirGames) {
     const std::string user = "http://user.space.lumo.example/886";
     const std::string school = "http://farm.school.lumo.example/home";
-    panes.WebBrowser2StatusTextChange("正在打开 " + user + " 和 " + school);
+    panes.FollowFarmStatusText("正在打开 " + user + " 和 " + school);
     EXPECT_THAT(Calls(), ElementsAre("1:Stop", "1:Navigate " + A().gamePageFriends, "2:Stop",
                                      "2:Navigate " + A().gameMovieSchool));
     EXPECT_EQ(clock.sleeps.size(), 2u);
     EXPECT_EQ(clock.sleeps[0], std::chrono::milliseconds(300));
 
-    panes.WebBrowser2StatusTextChange("http://school.lumo.example/index.php?mod=farm");
+    panes.FollowFarmStatusText("http://school.lumo.example/index.php?mod=farm");
     EXPECT_THAT(Calls(), ElementsAre("2:Stop", "2:Navigate " + A().gameMovieSchool));
 
     // Its own address holds no marker, so a login page never sends itself anywhere.
-    panes.WebBrowser2StatusTextChange(A().loginUrlFriends);
-    panes.WebBrowser2StatusTextChange(
-        "http://user.space.lumo.example");  // no slash: not a user page
+    panes.FollowFarmStatusText(A().loginUrlFriends);
+    panes.FollowFarmStatusText("http://user.space.lumo.example");  // no slash: not a user page
     EXPECT_THAT(Calls(), IsEmpty());
 }
 
 TEST_F(GamePanesTest, ThePortalReLogsInAndWinsOverOtherMarkers) {
     title.CurrentNickname = "小禾";
-    panes.WebBrowser2StatusTextChange(
-        "http://www.lumo.example/?from=http://user.space.lumo.example/1");
+    panes.FollowFarmStatusText("http://www.lumo.example/?from=http://user.space.lumo.example/1");
     EXPECT_EQ(pane1.location, A().loginUrlFriends);
     EXPECT_EQ(title.CurrentNickname, "");
     EXPECT_EQ(std::count(log.begin(), log.end(), "1:Navigate " + A().gamePageFriends), 0);
@@ -125,24 +121,24 @@ TEST_F(GamePanesTest, ThePortalReLogsInAndWinsOverOtherMarkers) {
 
 TEST_F(GamePanesTest, ThePublisherNumberEmptiesOnlyTheHomePagePane) {
     pane3.location = A().friendsHomePage;
-    panes.WebBrowser2StatusTextChange("http://space.lumo.example/20917");
+    panes.FollowFarmStatusText("http://space.lumo.example/20917");
     EXPECT_THAT(Calls(), IsEmpty());
-    panes.WebBrowser3StatusTextChange("http://user.space.lumo.example/20917");
+    panes.FollowHomePageStatusText("http://user.space.lumo.example/20917");
     EXPECT_THAT(Calls(), ElementsAre("3:Stop", "3:Navigate about:blank"));
-    panes.WebBrowser3StatusTextChange("http://user.space.lumo.example/886");
+    panes.FollowHomePageStatusText("http://user.space.lumo.example/886");
     EXPECT_THAT(Calls(), IsEmpty());
 }
 
 TEST_F(GamePanesTest, HomePagesShowInThePortalPaneAndReLoginThenUsesTheSchoolPane) {
-    panes.N4Click();
+    panes.OpenFriendsHomePage();
     EXPECT_THAT(Calls(), ElementsAre("3:Stop", "3:Navigate http://space.lumo.example"));
-    panes.X1Click();
+    panes.OpenSchoolHomePage();
     EXPECT_THAT(Calls(), ElementsAre("3:Stop", "3:Navigate http://school.lumo.example"));
     EXPECT_EQ(host.visible, (std::array<bool, 3>{false, false, true}));
-    panes.MenuItem3Click();
+    panes.Relogin();
     EXPECT_EQ(pane2.location, A().loginUrlSchool);
     EXPECT_EQ(host.visible, (std::array<bool, 3>{false, false, true}));
-    panes.MenuItem2Click();
+    panes.RefreshVisiblePane();
     EXPECT_EQ(Calls().back(), "3:Refresh");
 }
 
@@ -170,7 +166,7 @@ TEST_F(GamePanesTest, RefreshInTheTrayWaitsForTenQuietMinutes) {
         clock.tick = c.now;
         pane1.location = c.location;
         const int trims = desktop.trims;
-        panes.Timer2Timer();
+        panes.MinuteTick();
         EXPECT_EQ(Calls() == std::vector<std::string>{"1:Refresh"}, c.refreshed) << c.name;
         EXPECT_EQ(desktop.trims, trims + 1) << c.name;
     }
@@ -180,12 +176,12 @@ TEST_F(GamePanesTest, AFailingSwitchAsksAndYesRunsTheWholeCommandAgain) {
     host.visible = {false, true, false};
     pane3.failingNavigates = 3;
     dialogs.answers = {DialogAnswer::Yes, DialogAnswer::Yes, DialogAnswer::No};
-    panes.Button1Click();
+    panes.SwitchToFarm(Farm::Friends);
     ASSERT_EQ(dialogs.shown.size(), 3u);
     EXPECT_EQ(dialogs.shown[0].text, kSwitchFailedText);
     EXPECT_EQ(dialogs.shown[0].caption, "错误");
     EXPECT_EQ(dialogs.shown[0].buttons, DialogButtons::YesNo);
-    EXPECT_EQ(host.keyHooks, 3);
+    EXPECT_EQ(host.titles.size(), 3u);
     // The first guarded step failed each time: no panel is showing and the friends pane was
     // stopped.
     EXPECT_EQ(host.visible, (std::array<bool, 3>{false, false, false}));
@@ -195,7 +191,7 @@ TEST_F(GamePanesTest, AFailingSwitchAsksAndYesRunsTheWholeCommandAgain) {
 TEST_F(GamePanesTest, AFailingReLoginAsksWithItsOwnMessage) {
     pane1.failingNavigates = 1;
     dialogs.answers = {DialogAnswer::Yes};
-    panes.MenuItem3Click();
+    panes.Relogin();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, kReloginFailedText);
     EXPECT_EQ(pane1.location, A().loginUrlFriends);
@@ -204,7 +200,7 @@ TEST_F(GamePanesTest, AFailingReLoginAsksWithItsOwnMessage) {
 TEST_F(GamePanesTest, AFailingRedirectIsTriedOnceMoreOnYes) {
     pane1.failingNavigates = 1;
     dialogs.answers = {DialogAnswer::Yes};
-    panes.WebBrowser2StatusTextChange("http://user.space.lumo.example/886");
+    panes.FollowFarmStatusText("http://user.space.lumo.example/886");
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, kRedirectFailedText);
     EXPECT_EQ(pane1.location, A().gamePageFriends);

@@ -34,23 +34,23 @@ TEST_F(LoginPagesTest, LoginPagesAreWidenedEveryTimeAndSwitchedOncePerLogin) {
     pane1.location = A().loginUrlFriends;
     pane1.presentElements = {"login"};  // the switch is not there yet
     clock.tick = 42;
-    pages.WebBrowser2DownloadComplete(0);
+    pages.AdjustLoadedPage(0);
     EXPECT_EQ(pane1.elements["login"]["style.width"], "380");
     EXPECT_FALSE(panes.SwitchedToNormalLogin);
     EXPECT_EQ(panes.LastDownloadTick, 42u);
     pane1.presentElements.insert("label_switch_normal");
-    pages.WebBrowser2DownloadComplete(0);
-    pages.WebBrowser2DownloadComplete(0);
+    pages.AdjustLoadedPage(0);
+    pages.AdjustLoadedPage(0);
     EXPECT_EQ(pane1.elements["label_switch_normal"]["clicks"], "x");
     EXPECT_TRUE(panes.SwitchedToNormalLogin);
     // One flag for both panes until the next re-login.
     pane2.location = A().loginUrlSchool;
-    pages.WebBrowser2DownloadComplete(1);
+    pages.AdjustLoadedPage(1);
     EXPECT_EQ(pane2.elements["label_switch_normal"]["clicks"], "");
     EXPECT_EQ(pane2.elements["login"]["style.width"], "380");
-    panes.MenuItem3Click();
+    panes.Relogin();
     pane1.location = A().loginUrlFriends;
-    pages.WebBrowser2DownloadComplete(0);
+    pages.AdjustLoadedPage(0);
     EXPECT_EQ(pane1.elements["label_switch_normal"]["clicks"], "xx");
 }
 
@@ -59,14 +59,14 @@ TEST_F(LoginPagesTest, TheFriendsGameFillsItsPaneAndOtherPagesAreLeftAlone) {
     pane1.presentElements = {"myContent"};
     pane1.width = 918;
     pane1.height = 637;
-    pages.WebBrowser2DownloadComplete(0);
+    pages.AdjustLoadedPage(0);
     EXPECT_EQ(pane1.elements["myContent"]["width"], "913");
     EXPECT_EQ(pane1.elements["myContent"]["height"], "637");
     pane2.location = A().gameMovieSchool;
     pane2.presentElements = {"myContent"};
-    pages.WebBrowser2DownloadComplete(1);
+    pages.AdjustLoadedPage(1);
     pane3.location = A().friendsHomePage;
-    pages.WebBrowser2DownloadComplete(2);
+    pages.AdjustLoadedPage(2);
     EXPECT_TRUE(pane2.elements.empty());
     EXPECT_TRUE(pane3.elements.empty());
     EXPECT_TRUE(dialogs.shown.empty());

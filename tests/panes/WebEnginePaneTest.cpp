@@ -3,6 +3,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <fstream>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -111,10 +112,18 @@ TEST_F(WebEnginePaneTest, TheGamePaneNeverGoesBack) {
     std::ofstream(dir / "second.html") << "<html><body>second</body></html>";
     Open("file://" + (dir / "login.html").string());
     Open("file://" + (dir / "second.html").string());
-    pane->View()->page()->triggerAction(QWebEnginePage::Back);
-    Script("history.back(); 1");
-    QTest::qWait(500);
-    EXPECT_EQ(pane->LocationURL(), "file://" + (dir / "second.html").string());
+    // Each refused step back still ends as a download; once it has, the page must be unchanged.
+    const std::function<void()> stepsBack[] = {
+        [this] { pane->View()->page()->triggerAction(QWebEnginePage::Back); },
+        [this] { Script("history.back(); 1"); },
+    };
+    for (const auto& stepBack : stepsBack) {
+        const int before = downloads;
+        stepBack();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return downloads > before; }, 20000));
+        EXPECT_EQ(pane->LocationURL(), "file://" + (dir / "second.html").string());
+        EXPECT_EQ(Script("document.body.textContent"), "second");
+    }
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTest>
-#include <QVBoxLayout>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -31,46 +32,57 @@ using testing::TempDir;
 TimeValue At(int h, int m, int s, int ms = 0) { return TimeFromParts(h, m, s, ms); }
 QString Q(const char* text) { return QString::fromUtf8(text); }
 
+template <typename T>
+T* Child(const QObject& parent, const char* name) {
+    T* child = parent.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
 class SilentOutput final : public SoundOutput {
   public:
     void PlayAsync(const std::filesystem::path&) override {}
 };
 
-// The parts of the main window the reminders use, wired as the main window does.
+// The main window's reminder bar as the reminders see it.
+class FakeReminderBar final : public ReminderBar {
+  public:
+    void SetItems(const std::vector<std::string>& shown) override {
+        items = shown;
+        selected = -1;
+    }
+    int ItemCount() override { return static_cast<int>(items.size()); }
+    std::string ItemText(int index) override { return items.at(static_cast<std::size_t>(index)); }
+    int SelectedIndex() override { return selected; }
+    void SelectIndex(int index) override { selected = index; }
+    void SetBarHint(const std::string& hint) override { barHint = hint; }
+    void SetLabelHint(const std::string& hint) override { labelHint = hint; }
+    void FocusSink() override { ++focusSinks; }
+
+    std::vector<std::string> items{"(无)"};
+    int selected = -1;
+    std::string barHint;
+    std::string labelHint;
+    int focusSinks = 0;
+};
+
 class ReminderControllerTest : public ::testing::Test {
   protected:
-    ReminderControllerTest() {
-        Label1 = new QLabel(Q("最新提醒: "), &mainWindow);
-        ListBox1 = new QListWidget(&mainWindow);
-        ListBox1->setFixedSize(301, 16);
-        Edit1 = new QLineEdit(QStringLiteral("null"), &mainWindow);
-        auto* layout = new QVBoxLayout(&mainWindow);
-        layout->addWidget(Label1);
-        layout->addWidget(ListBox1);
-        layout->addWidget(Edit1);
-    }
     void Start(const std::string& file) {
         // The file is GBK; the tests write its lines as UTF-8.
         if (!file.empty()) WriteFileAtomically(path, *Utf8ToGbk(file));
-        controller =
-            std::make_unique<ReminderController>(clock, dialogs, lock, Label1, ListBox1, Edit1,
-                                                 &form4, &form5, path, [this] { ++restores; });
-        controller->LoadTimerSets();
-        controller->FillTimerBar();
+        controller = std::make_unique<ReminderController>(
+            clock, dialogs, lock, bar, &settingsDialog, &popup, path, [this] { ++restores; });
+        controller->loadReminders();
+        controller->fillBar();
         mainWindow.show();
     }
     QStringList BarItems() {
         QStringList items;
-        for (int i = 0; i < ListBox1->count(); ++i) items << ListBox1->item(i)->text();
+        for (const auto& item : bar.items) items << QString::fromStdString(item);
         return items;
     }
-    int BarSelected() {
-        const auto selected = ListBox1->selectedItems();
-        return selected.isEmpty() ? -1 : ListBox1->row(selected.front());
-    }
-    void ClickBar(Qt::MouseButton button) {
-        QTest::mouseClick(ListBox1->viewport(), button, {}, QPoint(5, 5));
-    }
+    int BarSelected() { return bar.selected; }
 
     TempDir dir;
     std::filesystem::path path = dir / "TimerSet.cfg";
@@ -80,11 +92,9 @@ class ReminderControllerTest : public ::testing::Test {
     FakeDesktop desktop;
     SilentOutput output;
     QWidget mainWindow;
-    QLabel* Label1;
-    QListWidget* ListBox1;
-    QLineEdit* Edit1;
-    ReminderSettingsDialog form4{clock, dialogs, &mainWindow};
-    ReminderPopup form5{desktop, output, dialogs, dir.path()};
+    FakeReminderBar bar;
+    ReminderSettingsDialog settingsDialog{clock, dialogs, &mainWindow};
+    ReminderPopup popup{desktop, output, dialogs, dir.path()};
     int restores = 0;
     std::unique_ptr<ReminderController> controller;
 };
@@ -93,9 +103,9 @@ TEST_F(ReminderControllerTest, StartUpFillsTheBarAndItsHints) {
     Start("8:05:00\t1\t1\tA\r\n9:00:00\t0\t0\tNONE\r\n");
     EXPECT_EQ(BarItems(), (QStringList{"A (8:05:00)", " (9:00:00)"}));
     EXPECT_EQ(BarSelected(), 0);
-    EXPECT_EQ(Label1->toolTip(), Q("消息提示区:"));
-    EXPECT_EQ(ListBox1->toolTip(), Q("报时项目，鼠标左右键分别向前和向后切换显示条目"));
-    EXPECT_FALSE(controller->SecondInstance());
+    EXPECT_EQ(bar.labelHint, "消息提示区:");
+    EXPECT_EQ(bar.barHint, "报时项目，鼠标左右键分别向前和向后切换显示条目");
+    EXPECT_FALSE(controller->secondInstance());
 }
 
 TEST_F(ReminderControllerTest, EmptyOrDamagedFileStartsWithNone) {
@@ -107,35 +117,36 @@ TEST_F(ReminderControllerTest, EmptyOrDamagedFileStartsWithNone) {
 
 TEST_F(ReminderControllerTest, MouseButtonsCycleThroughTheBar) {
     Start("1:00:00\t0\t1\tA\r\n2:00:00\t0\t1\tB\r\n3:00:00\t0\t1\tC\r\n");
-    const int expected[][2] = {{Qt::LeftButton, 1},
-                               {Qt::LeftButton, 2},
-                               {Qt::LeftButton, 0},
-                               {Qt::RightButton, 2},
-                               {Qt::RightButton, 1}};
+    const std::pair<Qt::MouseButton, int> expected[] = {
+        {Qt::LeftButton, 1},  {Qt::LeftButton, 2},  {Qt::LeftButton, 0},
+        {Qt::RightButton, 2}, {Qt::RightButton, 1}, {Qt::MiddleButton, 1}};
     for (const auto& [button, row] : expected) {
-        ClickBar(static_cast<Qt::MouseButton>(button));
-        EXPECT_EQ(BarSelected(), row);
-        EXPECT_EQ(ListBox1->currentRow(), row);
+        controller->barReleased(button);
+        EXPECT_EQ(BarSelected(), row) << button;
     }
+}
+
+TEST_F(ReminderControllerTest, LeavingTheBarMovesTheFocusToTheSink) {
+    Start("1:00:00\t0\t1\tA\r\n");
+    controller->barLeft();
+    EXPECT_EQ(bar.focusSinks, 1);
 }
 
 TEST_F(ReminderControllerTest, ADueReminderPopsUpAndLeavesTheFile) {
     Start("8:05:00\t1\t1\t老大，收菜啦！\r\n21:30:00\t0\t0\tNONE\r\n");
     clock.timeOfDay = At(8, 5, 2);
-    controller->Timer1Timer();
+    controller->checkDue();
 
-    EXPECT_TRUE(form5.isVisible());
-    EXPECT_EQ(form5.size(), QSize(209, 187));
-    EXPECT_EQ(form5.pos(), QPoint(1920 - 209, 1040 - 187));
-    EXPECT_EQ(form5.findChild<QLabel*>("Label1")->text(), Q("【8:05:00】\n老大，收菜啦！"));
-    ASSERT_NE(form5.soundWorker(), nullptr);
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(Child<QLabel>(popup, "Label1")->text(), Q("【8:05:00】\n老大，收菜啦！"));
+    ASSERT_NE(popup.soundWorker(), nullptr);
     EXPECT_EQ(BarSelected(), 0);
-    EXPECT_EQ(Label1->toolTip(), Q("老大，收菜啦！ (8:05:00)"));
-    EXPECT_EQ(ListBox1->toolTip(), Q("老大，收菜啦！ (8:05:00)"));
+    EXPECT_EQ(bar.labelHint, "老大，收菜啦！ (8:05:00)");
+    EXPECT_EQ(bar.barHint, "老大，收菜啦！ (8:05:00)");
     EXPECT_EQ(ReadWholeFile(path).value(), "21:30:00\t0\t0\tNONE\r\n");
 
-    QTest::mouseClick(form5.findChild<QAbstractButton*>("RzBmpButton1"), Qt::LeftButton);
-    EXPECT_FALSE(form5.isVisible());
+    QTest::mouseClick(Child<QAbstractButton>(popup, "RzBmpButton1"), Qt::LeftButton);
+    EXPECT_FALSE(popup.isVisible());
     EXPECT_EQ(restores, 1);
 }
 
@@ -143,52 +154,52 @@ TEST_F(ReminderControllerTest, SaveFailureIsShownAfterThePopup) {
     std::ofstream(dir / "blocker") << "x";
     path = dir / "blocker" / "TimerSet.cfg";
     Start("");
-    form4.show();
-    form4.findChild<QLineEdit*>("LabeledEdit1")->setText("8");
-    form4.findChild<QPlainTextEdit*>("Memo1")->setPlainText("a");
-    form4.addOrModifyReminder();
-    form4.acceptReminders();
+    settingsDialog.show();
+    Child<QLineEdit>(settingsDialog, "LabeledEdit1")->setText("8");
+    Child<QPlainTextEdit>(settingsDialog, "Memo1")->setPlainText("a");
+    Child<QAbstractButton>(settingsDialog, "BitBtn1")->click();
+    Child<QAbstractButton>(settingsDialog, "BitBtn3")->click();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_NE(dialogs.shown[0].text.find("TimerSet.cfg"), std::string::npos);
     EXPECT_EQ(BarItems(), QStringList{"a (8:00:00)"});
 
     clock.timeOfDay = At(8, 0, 0);
-    controller->Timer1Timer();
-    EXPECT_TRUE(form5.isVisible());
+    controller->checkDue();
+    EXPECT_TRUE(popup.isVisible());
     EXPECT_EQ(dialogs.shown.size(), 2u);
 }
 
 TEST_F(ReminderControllerTest, SettingsOpenOnlyInTheFirstInstance) {
     lock.heldElsewhere = true;
     Start("8:05:00\t1\t1\tA\r\n");
-    EXPECT_TRUE(controller->SecondInstance());
-    controller->T1Click();
-    EXPECT_FALSE(form4.isVisible());
+    EXPECT_TRUE(controller->secondInstance());
+    controller->openSettings();
+    EXPECT_FALSE(settingsDialog.isVisible());
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].caption, "出错提示");
 
     lock.heldElsewhere = false;
-    controller->Timer1Timer();
-    controller->T1Click();
-    ASSERT_TRUE(form4.isVisible());
-    EXPECT_EQ(form4.findChild<QListWidget*>("ListBox1")->count(), 1);
+    controller->checkDue();
+    controller->openSettings();
+    ASSERT_TRUE(settingsDialog.isVisible());
+    EXPECT_EQ(Child<QListWidget>(settingsDialog, "ListBox1")->count(), 1);
 
     // OK hands the edited table back: the bar is refilled and the file written.
-    form4.findChild<QLineEdit*>("LabeledEdit1")->setText("9");
-    form4.findChild<QPlainTextEdit*>("Memo1")->setPlainText("B");
-    form4.addOrModifyReminder();
-    form4.acceptReminders();
-    EXPECT_FALSE(form4.isVisible());
+    Child<QLineEdit>(settingsDialog, "LabeledEdit1")->setText("9");
+    Child<QPlainTextEdit>(settingsDialog, "Memo1")->setPlainText("B");
+    Child<QAbstractButton>(settingsDialog, "BitBtn1")->click();
+    Child<QAbstractButton>(settingsDialog, "BitBtn3")->click();
+    EXPECT_FALSE(settingsDialog.isVisible());
     EXPECT_EQ(BarItems().size(), 2);
     EXPECT_EQ(ReadWholeFile(path).value(), "8:05:00\t1\t1\tA\r\n9:00:00\t1\t1\tB\r\n");
 }
 
 TEST_F(ReminderControllerTest, OkWithAnEmptyTableDeletesTheFile) {
     Start("8:05:00\t1\t1\tA\r\n");
-    controller->T1Click();
+    controller->openSettings();
     dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Ok};
-    form4.clearAllReminders();
-    form4.acceptReminders();
+    Child<QAbstractButton>(settingsDialog, "BitBtn5")->click();
+    Child<QAbstractButton>(settingsDialog, "BitBtn3")->click();
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(BarItems(), QStringList{"(无)"});
 }

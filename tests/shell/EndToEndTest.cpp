@@ -1,4 +1,5 @@
 // The whole program against the local Lumo service in a real browser engine.
+#include <QAction>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -6,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "accounts/qt/QtAccountMenu.h"
 #include "accounts/qt/AccountManagerDialog.h"
+#include "accounts/qt/QtAccountMenu.h"
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeInstanceLock.h"
@@ -54,9 +55,10 @@ class EndToEndTest : public ::testing::Test {
     }
     ~EndToEndTest() override { program.reset(); }
 
-    MainWindow& form() { return program->Window(); }
-    QtWebBrowser& pane(int i) { return program->Pane(i); }
-    const AddressSet& addresses() { return form().Panes()->Addresses(); }
+    MainWindow& form() { return program->mainWindow(); }
+    QtWebBrowser& pane(int i) { return program->pane(i); }
+    const AddressSet& addresses() { return form().panes()->Addresses(); }
+    QWidget* panel(const char* name) { return form().findChild<QWidget*>(QLatin1String(name)); }
 
     bool WaitForLocation(int i, const std::string& address) {
         return QTest::qWaitFor([&] { return pane(i).LocationURL() == address && !pane(i).Busy(); },
@@ -78,7 +80,7 @@ class EndToEndTest : public ::testing::Test {
     void WaitForNormalLogin(int i, const std::string& loginAddress) {
         ASSERT_TRUE(WaitForLocation(i, loginAddress));
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return form().Panes()->SwitchedToNormalLogin; }, kPageWaitMs));
+            QTest::qWaitFor([&] { return form().panes()->SwitchedToNormalLogin; }, kPageWaitMs));
     }
 
     void TypeCaptchaAndLogIn(int i) {
@@ -89,7 +91,7 @@ class EndToEndTest : public ::testing::Test {
 
     // A key pressed while the game pane has the keyboard.
     void PressKey(Qt::Key key) {
-        QWidget* view = pane(form().VisibleFarmPane()).View();
+        QWidget* view = pane(form().visibleFarmPane()).View();
         QTest::keyClick(view->focusProxy() ? view->focusProxy() : view, key);
     }
 
@@ -123,16 +125,33 @@ TEST_F(EndToEndTest, LoggingInLeadsToTheFriendsGameAndF2OpensTheSchoolGameWithou
         },
         kPageWaitMs));
 
+    // Every address the school pane is sent to, from here on.
+    std::vector<std::string> schoolTexts;
+    int schoolDownloads = 0;
+    pane(1).onStatusTextChange = [&, next = pane(1).onStatusTextChange](const std::string& text) {
+        schoolTexts.push_back(text);
+        next(text);
+    };
+    pane(1).onDownloadComplete = [&, next = pane(1).onDownloadComplete] {
+        ++schoolDownloads;
+        next();
+    };
     PressKey(Qt::Key_F2);
-    EXPECT_TRUE(form().Panel2->isVisible());
+    EXPECT_TRUE(panel("Panel2")->isVisible());
     EXPECT_EQ(form().windowTitle(), QStringLiteral("[校友] - Lumo农场云杉社区全屏辅助      "));
     ASSERT_TRUE(WaitForLocation(1, addresses().gameMovieSchool));
-    QTest::qWait(500);
-    EXPECT_EQ(pane(1).LocationURL(), addresses().gameMovieSchool);  // not sent to the portal
+    // The refresh loads the game once more; once that load is over, any trip to the portal
+    // caused by the first one would have been reported.
+    const int downloadsBefore = schoolDownloads;
+    PressKey(Qt::Key_F5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return schoolDownloads > downloadsBefore; }, kPageWaitMs));
+    ASSERT_TRUE(WaitForLocation(1, addresses().gameMovieSchool));
+    for (const std::string& text : schoolTexts)
+        EXPECT_EQ(text.find(LumoHosts::kPortalHost), std::string::npos) << text;
 
     PressKey(Qt::Key_F1);
-    EXPECT_TRUE(form().Panel1->isVisible());
-    EXPECT_FALSE(form().Panel2->isVisible());
+    EXPECT_TRUE(panel("Panel1")->isVisible());
+    EXPECT_FALSE(panel("Panel2")->isVisible());
     EXPECT_EQ(pane(0).LocationURL(), addresses().gamePageFriends);
     EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -146,7 +165,7 @@ TEST_F(EndToEndTest, TheGameWithoutALoginGoesToThePortalAndBackToTheLoginPage) {
 }
 
 TEST_F(EndToEndTest, F3FillsTheSavedAccountAndLeavesTheCaptchaToTheUser) {
-    program->Accounts().ensureAccountFile();
+    program->accounts().ensureAccountFile();
     WaitForNormalLogin(0, addresses().loginUrlFriends);
     PressKey(Qt::Key_F3);
     EXPECT_EQ(Js(0, QStringLiteral("document.getElementById('u').value")),
@@ -156,7 +175,7 @@ TEST_F(EndToEndTest, F3FillsTheSavedAccountAndLeavesTheCaptchaToTheUser) {
     EXPECT_EQ(Js(0, QStringLiteral("document.activeElement.id")), QStringLiteral("verifycode"));
     EXPECT_EQ(form().windowTitle(),
               QStringLiteral("[小禾 | 好友] - Lumo农场云杉社区全屏辅助      "));
-    EXPECT_TRUE(form().TrayHint().endsWith(QStringLiteral("\r\n[小禾(200900809)]")));
+    EXPECT_TRUE(form().trayHint().endsWith(QStringLiteral("\r\n[小禾(200900809)]")));
 
     // The user types the captcha where the focus waits and presses Enter.
     QWidget* view = pane(0).View();
@@ -174,10 +193,15 @@ TEST_F(EndToEndTest, F3FillsTheSavedAccountAndLeavesTheCaptchaToTheUser) {
 
 TEST_F(EndToEndTest, PagesNeverOpenWindows) {
     const int windowsBefore = QApplication::topLevelWidgets().size();
-    form().N4->trigger();
+    int refused = 0;
+    pane(2).onNewWindow = [&, next = pane(2).onNewWindow](bool& cancel) {
+        ++refused;
+        next(cancel);
+    };
+    form().findChild<QAction*>(QStringLiteral("N4"))->trigger();
     ASSERT_TRUE(WaitForLocation(2, addresses().friendsHomePage));
     Js(2, QStringLiteral("window.open('http://space.lumo.example/', '_blank'); 1"));
-    QTest::qWait(500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refused == 1; }, kPageWaitMs));
     EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
     EXPECT_EQ(pane(2).LocationURL(), addresses().friendsHomePage);
 }

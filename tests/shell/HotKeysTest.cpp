@@ -33,19 +33,19 @@ TEST(HotKeys, FollowTheWindowsActiveStateAndRetryWhatFailed) {
     FakeRegistrar registrar;
     registrar.takenElsewhere = {kVirtualKeyF5};
     HotKeys keys(registrar);
-    keys.Timer3Timer(true);
+    keys.FollowActiveState(true);
     EXPECT_EQ(registrar.held, (std::set<int>{1, 2, 3, 10}));
     EXPECT_FALSE(keys.AllRegistered());
     registrar.calls.clear();
-    keys.Timer3Timer(true);  // only F5 is tried again
+    keys.FollowActiveState(true);  // only F5 is tried again
     EXPECT_EQ(registrar.calls, std::vector<std::string>{"+5"});
 
     registrar.stuck = {2};
-    keys.Timer3Timer(false);
+    keys.FollowActiveState(false);
     EXPECT_EQ(registrar.held, (std::set<int>{2}));
     registrar.stuck.clear();
     registrar.calls.clear();
-    keys.Timer3Timer(false);
+    keys.FollowActiveState(false);
     EXPECT_EQ(registrar.calls, std::vector<std::string>{"-2"});
     EXPECT_TRUE(registrar.held.empty());
 }
@@ -57,12 +57,12 @@ TEST(HotKeys, EachIdentifierRunsItsCommand) {
     keys.SetCommands({[&] { ran.push_back("friends"); }, [&] { ran.push_back("school"); },
                       [&] { ran.push_back("account"); }, [&] { ran.push_back("refresh"); },
                       [&] { ran.push_back("relogin"); }});
-    for (int id : {1, 2, 3, 4, 5, 10, 0, 70}) keys.WMHotKey(id);
+    for (int id : {1, 2, 3, 4, 5, 10, 0, 70}) keys.RunCommandOf(id);
     EXPECT_EQ(ran,
               (std::vector<std::string>{"friends", "school", "account", "refresh", "relogin"}));
 }
 
-TEST(BrowserKeyRouter, KeepsBackKeysFromTheBrowserShortcuts) {
+TEST(RouteBrowserKey, KeepsBackKeysFromTheBrowserShortcuts) {
     struct Case {
         const char* name;
         int pane;
@@ -71,37 +71,19 @@ TEST(BrowserKeyRouter, KeepsBackKeysFromTheBrowserShortcuts) {
         KeyRoute route;
     };
     const Case cases[] = {
-        {"home page showing", -1, false, {true, RoutedKey::Backspace, false}, KeyRoute::Unhandled},
-        {"busy pane", 0, true, {true, RoutedKey::Other, false}, KeyRoute::PageOnly},
-        {"backspace", 0, false, {true, RoutedKey::Backspace, false}, KeyRoute::PageOnly},
-        {"left", 1, false, {true, RoutedKey::Left, false}, KeyRoute::PageOnly},
-        {"right", 1, false, {true, RoutedKey::Right, false}, KeyRoute::PageOnly},
-        {"ctrl+v", 0, false, {true, RoutedKey::V, true}, KeyRoute::PageOnly},
-        {"v", 0, false, {true, RoutedKey::V, false}, KeyRoute::PageAndBrowser},
-        {"enter", 0, false, {true, RoutedKey::Other, false}, KeyRoute::PageAndBrowser},
-        {"backspace character message",
-         0,
-         false,
-         {false, RoutedKey::Backspace, false},
-         KeyRoute::PageAndBrowser},
+        {"home page showing", -1, false, {RoutedKey::Backspace, false}, KeyRoute::Unhandled},
+        {"busy pane", 0, true, {RoutedKey::Other, false}, KeyRoute::PageOnly},
+        {"backspace", 0, false, {RoutedKey::Backspace, false}, KeyRoute::PageOnly},
+        {"left", 1, false, {RoutedKey::Left, false}, KeyRoute::PageOnly},
+        {"right", 1, false, {RoutedKey::Right, false}, KeyRoute::PageOnly},
+        {"ctrl+v", 0, false, {RoutedKey::V, true}, KeyRoute::PageOnly},
+        {"v", 0, false, {RoutedKey::V, false}, KeyRoute::PageAndBrowser},
+        {"enter", 0, false, {RoutedKey::Other, false}, KeyRoute::PageAndBrowser},
+        {"ctrl+enter", 1, false, {RoutedKey::Other, true}, KeyRoute::PageAndBrowser},
     };
     for (const auto& c : cases) {
-        BrowserKeyRouter router;
-        EXPECT_EQ(router.BrowserKeyHook(c.pane, c.busy, c.message), c.route) << c.name;
+        EXPECT_EQ(RouteBrowserKey(c.pane, c.busy, c.message), c.route) << c.name;
     }
-}
-
-TEST(BrowserKeyRouter, CachesThePageObjectUntilTheNextFarmSwitch) {
-    BrowserKeyRouter router;
-    router.BrowserKeyHook(0, true, {});
-    EXPECT_EQ(router.InPlaceObject, -1);  // not looked up while loading
-    router.BrowserKeyHook(0, false, {});
-    EXPECT_EQ(router.InPlaceObject, 0);
-    router.BrowserKeyHook(1, false, {});
-    EXPECT_EQ(router.InPlaceObject, 0);
-    router.InstallKeyHook();
-    router.BrowserKeyHook(1, false, {});
-    EXPECT_EQ(router.InPlaceObject, 1);
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 namespace heronfarm {
 
 QtAccountMenu::QtAccountMenu(std::filesystem::path userCfgPath, Clock& clock, Dialogs& dialogs,
-                             QWidget* fillButton, QMenu* menu, PasswordKey key, QObject* parent)
+                             MenuPopUp popUp, QMenu* menu, PasswordKey key, QObject* parent)
     : QObject(parent),
       model_(std::move(userCfgPath), clock, key),
       dialogs_(dialogs),
-      fillButton_(fillButton),
+      popUp_(std::move(popUp)),
       ownedMenu_(menu ? nullptr : std::make_unique<QMenu>()),
       menu_(menu ? menu : ownedMenu_.get()) {
     menu_->setObjectName("PopupMenu1");
@@ -59,9 +59,11 @@ void QtAccountMenu::fillAccountAt(int position) {
 
 void QtAccountMenu::showMenuOrOfferManager() {
     if (!menu_->actions().isEmpty()) {
-        const QPoint at = fillButton_ ? fillButton_->mapToGlobal(QPoint(0, fillButton_->height()))
-                                      : QCursor::pos();
-        menu_->popup(at);
+        if (popUp_) {
+            popUp_(menu_);
+        } else {
+            menu_->popup(QCursor::pos());
+        }
         return;
     }
     if (dialogs_.ShowMessage(kEmptyAccountsMessage, "提示", DialogIcon::Error,

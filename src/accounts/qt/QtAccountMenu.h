@@ -30,11 +30,14 @@ class QtAccountMenu : public QObject {
     // Receives the chosen account (from the menu or from F3): the login form fill.
     using FillHook = std::function<void(const Account& account)>;
 
-    // `fillButton` places the menu and may be null (the menu then opens at the pointer).
+    // Pops the menu up where it belongs (under the "填表 F3" button).
+    using MenuPopUp = std::function<void(QMenu* menu)>;
+
+    // `popUp` places the menu and may be empty (the menu then opens at the pointer).
     // `menu` is the window's own menu to fill; when null the object makes and owns one.
     QtAccountMenu(std::filesystem::path userCfgPath, Clock& clock, Dialogs& dialogs,
-                  QWidget* fillButton, QMenu* menu = nullptr,
-                  PasswordKey key = ProcessPasswordKey(), QObject* parent = nullptr);
+                  MenuPopUp popUp, QMenu* menu = nullptr, PasswordKey key = ProcessPasswordKey(),
+                  QObject* parent = nullptr);
     ~QtAccountMenu() override;
 
     void setFillHook(FillHook hook) { fillHook_ = std::move(hook); }
@@ -66,7 +69,7 @@ class QtAccountMenu : public QObject {
 
     AccountMenu model_;
     Dialogs& dialogs_;
-    QPointer<QWidget> fillButton_;
+    MenuPopUp popUp_;
     std::unique_ptr<QMenu> ownedMenu_;
     QMenu* menu_;
     std::vector<QAction*> menuItems_;

@@ -1,12 +1,13 @@
 #include "shell/qt/HeronFarmProgram.h"
 
-#include <QAction>
+#include <QMenu>
 #include <QWebEngineView>
 
 #include "about/qt/AboutBox.h"
 #include "accounts/PasswordScrambler.h"
-#include "accounts/qt/QtAccountMenu.h"
 #include "accounts/qt/AccountManagerDialog.h"
+#include "accounts/qt/QtAccountMenu.h"
+#include "common/CommandErrors.h"
 #include "panes/qt/QtWebBrowser.h"
 #include "popup/qt/ReminderPopup.h"
 #include "reminders/qt/ReminderController.h"
@@ -19,67 +20,73 @@ namespace heronfarm {
 HeronFarmProgram::HeronFarmProgram(ProgramPorts ports, const std::filesystem::path& dataDir,
                                    const std::filesystem::path& programDir,
                                    QWebEngineProfile* profile) {
-    form1_ = std::make_unique<MainWindow>(
-        MainWindowPorts{ports.clock, ports.dialogs, ports.desktop, ports.instanceLock}, dataDir,
-        programDir);
-    MainWindow& form1 = *form1_;
-    auto restoreMainWindow = [&form1] { form1.R1Click(); };
+    mainWindow_ = std::make_unique<MainWindow>(
+        MainWindowPorts{ports.clock, ports.dialogs, ports.desktop}, dataDir, programDir);
+    MainWindow& window = *mainWindow_;
+    Dialogs& dialogs = ports.dialogs;
+    auto restoreMainWindow = [&window] { window.restoreFromTray(); };
 
-    accounts_ = new QtAccountMenu(form1.Paths.userCfg, ports.clock, ports.dialogs, form1.Button3,
-                                  form1.PopupMenu1, ProcessPasswordKey(), &form1);
+    accounts_ = new QtAccountMenu(
+        window.paths().userCfg, ports.clock, dialogs,
+        [&window](QMenu* menu) { window.popUpUnderFillButton(menu); }, nullptr,
+        ProcessPasswordKey(), &window);
     accounts_->reload();
 
     auto* aboutBox = new AboutBox(
-        ports.desktop, [&form1](const QString& hint) { form1.SetTrayHint(hint); }, &form1);
-    new AccountManagerDialog(*accounts_, ports.dialogs, &form1);  // registers itself with the account menu
-    auto* form4 = new ReminderSettingsDialog(ports.clock, ports.dialogs, &form1);
-    form5_ = std::make_unique<ReminderPopup>(ports.desktop, ports.sound, ports.dialogs, dataDir,
-                                      restoreMainWindow);
-    auto* form6 = new TimetableWindow(ports.clock, ports.dialogs, &form1);
-    form1.SetAboutBox(aboutBox);
-    form1.SetTimetableWindow(form6);
-    form1.SetClosedWithMainWindow({form5_.get(), form4});
+        ports.desktop, [&window](const QString& hint) { window.setTrayHint(hint); }, &window);
+    new AccountManagerDialog(*accounts_, dialogs,
+                             &window);  // registers itself with the account menu
+    auto* settingsDialog = new ReminderSettingsDialog(ports.clock, dialogs, &window);
+    popup_ = std::make_unique<ReminderPopup>(ports.desktop, ports.sound, dialogs, dataDir,
+                                             restoreMainWindow);
+    auto* timetable = new TimetableWindow(ports.clock, dialogs, &window);
+    window.setAboutBox(aboutBox);
+    window.setTimetableWindow(timetable);
+    window.setClosedWithMainWindow({popup_.get(), settingsDialog});
 
-    reminders_ = new ReminderController(
-        ports.clock, ports.dialogs, ports.instanceLock, form1.Label1, form1.ListBox1, form1.Edit1,
-        form4, form5_.get(), form1.Paths.timerSetCfg, restoreMainWindow, &form1);
-    form1.SecondInstance = reminders_->SecondInstance();
-    reminders_->LoadTimerSets();
-    reminders_->FillTimerBar();
+    reminders_ = new ReminderController(ports.clock, dialogs, ports.instanceLock, window,
+                                        settingsDialog, popup_.get(), window.paths().timerSetCfg,
+                                        restoreMainWindow, &window);
+    reminders_->loadReminders();
+    reminders_->fillBar();
     ReminderController* reminders = reminders_;
-    form1.onTimer1AfterClock = [reminders] { reminders->Timer1Timer(); };
-    QObject::connect(form1.T1, &QAction::triggered, reminders,
-                     [reminders] { reminders->T1Click(); });
-    QObject::connect(form1.S1, &QAction::triggered, reminders,
-                     [reminders] { reminders->T1Click(); });
+    QObject::connect(&window, &MainWindow::clockTicked, reminders, &ReminderController::checkDue);
+    QObject::connect(
+        &window, &MainWindow::reminderSettingsRequested, reminders,
+        [reminders, &dialogs] { RunCommand(dialogs, [reminders] { reminders->openSettings(); }); });
+    QObject::connect(&window, &MainWindow::reminderBarReleased, reminders,
+                     &ReminderController::barReleased);
+    QObject::connect(&window, &MainWindow::reminderBarLeft, reminders,
+                     &ReminderController::barLeft);
 
-    std::array<WebBrowser*, 3> browsers{};
-    std::array<QWidget*, 3> views{};
-    for (int i = 0; i < 3; ++i) {
-        panes_[i] = new QtWebBrowser(profile, form1.Panels[i]);  // owned by its panel
-        browsers[i] = panes_[i];
-        views[i] = panes_[i]->View();
-    }
-    form1.AttachPanes(browsers, views);
+    window.attachPanes([this, profile](int index, QWidget* panel) {
+        panes_[index] = new QtWebBrowser(profile, panel);  // owned by its panel
+        return MainWindow::PaneParts{panes_[index], panes_[index]->View()};
+    });
 
     QtAccountMenu* accounts = accounts_;
-    form1.unscramblePassword = [accounts](const std::string& scrambled) {
+    window.setPasswordUnscrambler([accounts](const std::string& scrambled) {
         return UnscramblePassword(scrambled, accounts->model().Key());
-    };
-    accounts->setFillHook([&form1](const Account& account) {
-        form1.Login()->FillLoginForm({account.Nickname, account.Number, account.ScrambledPassword});
     });
-    QObject::connect(form1.Button3, &QToolButton::clicked, accounts,
-                     [accounts] { accounts->showMenuOrOfferManager(); });
-    QObject::connect(form1.LumoA1, &QAction::triggered, accounts,
-                     [accounts] { accounts->openAccountManager(); });
-    form1.onNextAccount = [accounts] { accounts->fillNextAccount(); };
+    accounts->setFillHook(
+        [&window](const Account& account) { window.loginPages()->FillLoginForm(account); });
+    auto accountCommand = [accounts, &dialogs](void (QtAccountMenu::*command)()) {
+        return [accounts, &dialogs, command] {
+            RunCommand(dialogs, [accounts, command] { (accounts->*command)(); });
+        };
+    };
+    QObject::connect(&window, &MainWindow::fillButtonClicked, accounts,
+                     accountCommand(&QtAccountMenu::showMenuOrOfferManager));
+    QObject::connect(&window, &MainWindow::accountManagerRequested, accounts,
+                     accountCommand(&QtAccountMenu::openAccountManager));
+    QObject::connect(&window, &MainWindow::nextAccountRequested, accounts,
+                     accountCommand(&QtAccountMenu::fillNextAccount));
 }
 
 HeronFarmProgram::~HeronFarmProgram() {
     // The popup's worker stops before the rest goes; the pages go before their profile.
-    form5_.reset();
-    form1_.reset();
+    popup_.reset();
+    mainWindow_.reset();
 }
 
 }  // namespace heronfarm

@@ -42,14 +42,14 @@ class HeronFarmProgram {
     HeronFarmProgram(const HeronFarmProgram&) = delete;
     HeronFarmProgram& operator=(const HeronFarmProgram&) = delete;
 
-    MainWindow& Window() const { return *form1_; }
-    QtAccountMenu& Accounts() const { return *accounts_; }
-    ReminderController& Reminders() const { return *reminders_; }
-    QtWebBrowser& Pane(int index) const { return *panes_[index]; }
+    MainWindow& mainWindow() const { return *mainWindow_; }
+    QtAccountMenu& accounts() const { return *accounts_; }
+    ReminderController& reminders() const { return *reminders_; }
+    QtWebBrowser& pane(int index) const { return *panes_[index]; }
 
   private:
-    std::unique_ptr<MainWindow> form1_;
-    std::unique_ptr<ReminderPopup> form5_;  // a top-level window of its own
+    std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<ReminderPopup> popup_;  // a top-level window of its own
     QtAccountMenu* accounts_ = nullptr;
     ReminderController* reminders_ = nullptr;
     std::array<QtWebBrowser*, 3> panes_{};

@@ -1,20 +1,27 @@
 #include "shell/qt/MainWindow.h"
 
-#include "common/qt/Fonts.h"
-
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include "common/CommandErrors.h"
 #include "common/DataDirectory.h"
 #include "common/Errors.h"
 #include "common/IniFile.h"
 #include "common/TimeValue.h"
-#include "common/qt/QtDialogs.h"
+#include "common/qt/Fonts.h"
 #include "masking/SharedObjects.h"
 #include "shell/LegacyFiles.h"
 #include "shell/WindowTitle.h"
@@ -25,7 +32,8 @@ namespace heronfarm {
 
 namespace {
 
-constexpr const char* kDesignTrayHint = "Lumo悦禾田园\r\n云杉全屏工具V1.4";
+// The tray hint until the About box or a filled account sets its own.
+constexpr const char* kStartTrayHint = "Lumo悦禾田园\r\n云杉全屏工具V1.4";
 constexpr int kButtonRowTop = 4;
 constexpr int kPanelTop = 32;
 constexpr int kPanelMargin = 4;
@@ -45,24 +53,30 @@ void ClockLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 MainWindow::MainWindow(MainWindowPorts ports, const std::filesystem::path& dataDir,
-               const std::filesystem::path& programDir, QWidget* parent)
-    : QWidget(parent), Paths(DataPaths::In(dataDir)), ports_(ports), programDir_(programDir) {
+                       const std::filesystem::path& programDir, QWidget* parent)
+    : QWidget(parent), ports_(ports), paths_(DataPaths::In(dataDir)), programDir_(programDir) {
     setObjectName(QStringLiteral("TForm1"));
-    setWindowTitle(QString::fromUtf8(kDesignCaption));
+    setWindowTitle(QString::fromUtf8(kStartCaption));
     setFont(SongFont());
-    BuildControls();
-    BuildMenus();
-    BuildTray();
+    buildControls();
+    buildMenus();
+    buildTray();
     registrar_ =
-        std::make_unique<QtHotkeyRegistrar>(this, [this](int id) { hotKeys_->WMHotKey(id); });
+        std::make_unique<QtHotkeyRegistrar>(this, [this](int id) { hotKeys_->RunCommandOf(id); });
     hotKeys_ = std::make_unique<HotKeys>(*registrar_);
-    FormCreate();
+    setWindowIcon(QApplication::windowIcon());
+    trayIcon_->setIcon(QApplication::windowIcon());
+    trayIcon_->show();
+    EnsureDirectory(paths_.dataDir);
+    MoveLegacyFiles(programDir_, paths_.timerSetCfg, paths_.userCfg);
+    loadPlacement();
+    UpdateTitle({}, {});
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::BuildControls() {
-    struct ButtonDesign {
+void MainWindow::buildControls() {
+    struct ButtonLook {
         QToolButton** button;
         const char* name;
         int left;
@@ -71,228 +85,260 @@ void MainWindow::BuildControls() {
         const char* hint;
         ButtonPicture picture;
     };
-    const ButtonDesign designs[] = {
-        {&Button1, "Button1", 4, 75, "好友 F1", "切换到Lumo空间农场", ButtonPicture::Friends},
-        {&Button2, "Button2", 79, 75, "校友 F2", "切换到校友农场", ButtonPicture::School},
-        {&BtnLogin, "BtnLogin", 160, 57, "登录", "刷新农场/登录农场/切换账号",
+    const ButtonLook looks[] = {
+        {&friendsFarmButton_, "Button1", 4, 75, "好友 F1", "切换到Lumo空间农场",
+         ButtonPicture::Friends},
+        {&schoolFarmButton_, "Button2", 79, 75, "校友 F2", "切换到校友农场", ButtonPicture::School},
+        {&loginMenuButton_, "BtnLogin", 160, 57, "登录", "刷新农场/登录农场/切换账号",
          ButtonPicture::Login},
-        {&Button3, "Button3", 217, 80, "填表 F3", "登录农场时自动填入保存的账号",
+        {&fillButton_, "Button3", 217, 80, "填表 F3", "登录农场时自动填入保存的账号",
          ButtonPicture::FillForm},
-        {&SpeedButton2, "SpeedButton2", 304, 57, "设置", "账号管理、报时设置",
+        {&settingsButton_, "SpeedButton2", 304, 57, "设置", "账号管理、报时设置",
          ButtonPicture::Settings},
-        {&SpeedButton1, "SpeedButton1", 361, 57, "关于", "", ButtonPicture::About},
+        {&aboutButton_, "SpeedButton1", 361, 57, "关于", "", ButtonPicture::About},
     };
-    for (const auto& design : designs) {
+    for (const auto& look : looks) {
         auto* button = new QToolButton(this);
-        button->setObjectName(QString::fromLatin1(design.name));
-        button->setText(QString::fromUtf8(design.caption));
-        button->setToolTip(QString::fromUtf8(design.hint));
-        button->setIcon(ButtonIcon(design.picture));
+        button->setObjectName(QString::fromLatin1(look.name));
+        button->setText(QString::fromUtf8(look.caption));
+        button->setToolTip(QString::fromUtf8(look.hint));
+        button->setIcon(ButtonIcon(look.picture));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setGeometry(design.left, kButtonRowTop, design.width, 25);
-        *design.button = button;
+        button->setGeometry(look.left, kButtonRowTop, look.width, 25);
+        *look.button = button;
     }
-    connect(BtnLogin, &QToolButton::clicked, this, [this] { BtnLoginClick(); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { A1Click(); });
+    connect(loginMenuButton_, &QToolButton::clicked, this, [this] { showLoginMenu(); });
+    connect(fillButton_, &QToolButton::clicked, this, [this] { emit fillButtonClicked(); });
+    connect(settingsButton_, &QToolButton::clicked, this, [this] { showSettingsMenu(); });
+    connect(aboutButton_, &QToolButton::clicked, this, [this] { showAboutBox(); });
 
-    Label1 = new QLabel(QStringLiteral("最新提醒: "), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(428, 12, 61, 12);
-    Label1->setToolTip(QStringLiteral("消息提示区:"));
+    reminderLabel_ = new QLabel(QStringLiteral("最新提醒: "), this);
+    reminderLabel_->setObjectName(QStringLiteral("Label1"));
+    reminderLabel_->setGeometry(428, 12, 61, 12);
+    reminderLabel_->setToolTip(QStringLiteral("消息提示区:"));
 
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(484, 10, 301, 16);
-    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListBox1->setFrameShape(QFrame::NoFrame);
-    ListBox1->setStyleSheet(
+    reminderBar_ = new QListWidget(this);
+    reminderBar_->setObjectName(QStringLiteral("ListBox1"));
+    reminderBar_->setGeometry(484, 10, 301, 16);
+    reminderBar_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    reminderBar_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    reminderBar_->setFrameShape(QFrame::NoFrame);
+    reminderBar_->setSelectionMode(QAbstractItemView::SingleSelection);
+    reminderBar_->setStyleSheet(
         QStringLiteral("QListWidget { background: #fffbe6; } QListWidget::item { height: 16px; }"));
-    ListBox1->addItem(QStringLiteral("(无)"));
+    reminderBar_->addItem(QStringLiteral("(无)"));
+    reminderBar_->installEventFilter(this);
+    reminderBar_->viewport()->installEventFilter(this);
 
-    Edit1 = new QLineEdit(QStringLiteral("null"), this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(664, 5, 0, 20);
+    focusSink_ = new QLineEdit(QStringLiteral("null"), this);
+    focusSink_->setObjectName(QStringLiteral("Edit1"));
+    focusSink_->setGeometry(664, 5, 0, 20);
 
-    AALinkLabel1 = new ClockLabel(this);
-    AALinkLabel1->setObjectName(QStringLiteral("AALinkLabel1"));
-    AALinkLabel1->setGeometry(792, 10, 132, 16);
+    clockLabel_ = new ClockLabel(this);
+    clockLabel_->setObjectName(QStringLiteral("AALinkLabel1"));
+    clockLabel_->setGeometry(792, 10, 132, 16);
 
     for (int i = 0; i < 3; ++i) {
         auto* panel = new QWidget(this);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
         panel->setVisible(i == 0);
-        Panels[i] = panel;
+        panels_[i] = panel;
     }
-    Panel1 = Panels[0];
-    Panel2 = Panels[1];
-    Panel3 = Panels[2];
 
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    Timer2 = new QTimer(this);
-    Timer2->setInterval(60000);
+    clockTimer_ = new QTimer(this);
+    clockTimer_->setObjectName(QStringLiteral("Timer1"));
+    clockTimer_->setInterval(1000);
+    connect(clockTimer_, &QTimer::timeout, this, [this] { tickClock(); });
+    minuteTimer_ = new QTimer(this);
+    minuteTimer_->setObjectName(QStringLiteral("Timer2"));
+    minuteTimer_->setInterval(60000);
     // Activation changes drive the hotkeys; this only retries keys that could not be had.
-    Timer3 = new QTimer(this);
-    Timer3->setInterval(1000);
-    connect(Timer3, &QTimer::timeout, this, [this] { FollowActiveState(); });
-    connect(AALinkLabel1, &ClockLabel::released, this, [this] { AALinkLabel1MouseUp(); });
+    hotKeyRetryTimer_ = new QTimer(this);
+    hotKeyRetryTimer_->setObjectName(QStringLiteral("Timer3"));
+    hotKeyRetryTimer_->setInterval(1000);
+    connect(hotKeyRetryTimer_, &QTimer::timeout, this, [this] { followActiveState(); });
+    connect(clockLabel_, &ClockLabel::released, this, [this] { countClockRelease(); });
 }
 
-void MainWindow::BuildMenus() {
+void MainWindow::buildMenus() {
     auto item = [this](QMenu* menu, QAction** action, const char* name, const char* caption) {
         *action = menu->addAction(QString::fromUtf8(caption));
         (*action)->setObjectName(QString::fromLatin1(name));
     };
-    auto separator = [](QMenu* menu, QAction** action, const char* name) {
-        *action = menu->addSeparator();
-        (*action)->setObjectName(QString::fromLatin1(name));
+    auto separator = [](QMenu* menu, const char* name) {
+        menu->addSeparator()->setObjectName(QString::fromLatin1(name));
     };
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    trayMenu_ = new QMenu(this);
+    trayMenu_->setObjectName(QStringLiteral("PopupMenu2"));
+    item(trayMenu_, &restoreAction_, "R1", "显示窗口 (&R)");
+    item(trayMenu_, &trayReminderSettingsAction_, "S1", "报时设置 (&S)");
+    item(trayMenu_, &resetPlacementAction_, "N6", "重置窗体位置 (&T)");
+    separator(trayMenu_, "N3");
+    item(trayMenu_, &aboutAction_, "A1", "关于 (&A)");
+    item(trayMenu_, &quitAction_, "MenuItem1", "退出 (&X)");
+    connect(restoreAction_, &QAction::triggered, this, [this] { restoreFromTray(); });
+    connect(trayReminderSettingsAction_, &QAction::triggered, this,
+            [this] { emit reminderSettingsRequested(); });
+    connect(resetPlacementAction_, &QAction::triggered, this, [this] { resetWindowPlacement(); });
+    connect(aboutAction_, &QAction::triggered, this, [this] { showAboutBox(); });
+    connect(quitAction_, &QAction::triggered, this, [this] { quitWithoutSaving(); });
 
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    item(PopupMenu2, &R1, "R1", "显示窗口 (&R)");
-    item(PopupMenu2, &S1, "S1", "报时设置 (&S)");
-    item(PopupMenu2, &N6, "N6", "重置窗体位置 (&T)");
-    separator(PopupMenu2, &N3, "N3");
-    item(PopupMenu2, &A1, "A1", "关于 (&A)");
-    item(PopupMenu2, &MenuItem1, "MenuItem1", "退出 (&X)");
-    connect(R1, &QAction::triggered, this, [this] { R1Click(); });
-    connect(N6, &QAction::triggered, this, [this] { N6Click(); });
-    connect(A1, &QAction::triggered, this, [this] { A1Click(); });
-    connect(MenuItem1, &QAction::triggered, this, [this] { N1Click(); });
+    settingsMenu_ = new QMenu(this);
+    settingsMenu_->setObjectName(QStringLiteral("PopupMenu3"));
+    item(settingsMenu_, &accountManagerAction_, "LumoA1", "账号管理 (&A)");
+    item(settingsMenu_, &reminderSettingsAction_, "T1", "报时设置 (&T)");
+    item(settingsMenu_, &maskNameAction_, "H1", "偷菜隐身术 (&H)");
+    maskNameAction_->setVisible(false);
+    separator(settingsMenu_, "N7");
+    item(settingsMenu_, &timetableAction_, "N8", "作物成熟时间表 (&G)");
+    connect(accountManagerAction_, &QAction::triggered, this,
+            [this] { emit accountManagerRequested(); });
+    connect(reminderSettingsAction_, &QAction::triggered, this,
+            [this] { emit reminderSettingsRequested(); });
+    connect(timetableAction_, &QAction::triggered, this, [this] { showTimetable(); });
+    connect(maskNameAction_, &QAction::triggered, this, [this] { maskPlayerName(); });
 
-    PopupMenu3 = new QMenu(this);
-    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    item(PopupMenu3, &LumoA1, "LumoA1", "账号管理 (&A)");
-    item(PopupMenu3, &T1, "T1", "报时设置 (&T)");
-    item(PopupMenu3, &H1, "H1", "偷菜隐身术 (&H)");
-    H1->setVisible(false);
-    separator(PopupMenu3, &N7, "N7");
-    item(PopupMenu3, &N8, "N8", "作物成熟时间表 (&G)");
-    connect(N8, &QAction::triggered, this, [this] { N8Click(); });
-    connect(H1, &QAction::triggered, this, [this] { H1Click(); });
-
-    PopupMenu4 = new QMenu(this);
-    PopupMenu4->setObjectName(QStringLiteral("PopupMenu4"));
-    PopupMenu4->setToolTipsVisible(true);
-    item(PopupMenu4, &MenuItem2, "MenuItem2", "刷新页面 (&F5)");
-    separator(PopupMenu4, &N2, "N2");
-    item(PopupMenu4, &O1, "O1", "旧版校友农场 (&O)");
-    O1->setToolTip(QStringLiteral("发现可快速种草^_^"));
-    O1->setStatusTip(O1->toolTip());
-    separator(PopupMenu4, &N5, "N5");
-    item(PopupMenu4, &N4, "N4", "打开空间首页 (&K)");
-    item(PopupMenu4, &X1, "X1", "打开校友首页 (&X)");
-    separator(PopupMenu4, &N1, "N1");
-    item(PopupMenu4, &MenuItem3, "MenuItem3", "重新登录 (F&10)");
+    loginMenu_ = new QMenu(this);
+    loginMenu_->setObjectName(QStringLiteral("PopupMenu4"));
+    loginMenu_->setToolTipsVisible(true);
+    item(loginMenu_, &refreshAction_, "MenuItem2", "刷新页面 (&F5)");
+    separator(loginMenu_, "N2");
+    item(loginMenu_, &oldSchoolGameAction_, "O1", "旧版校友农场 (&O)");
+    oldSchoolGameAction_->setToolTip(QStringLiteral("发现可快速种草^_^"));
+    oldSchoolGameAction_->setStatusTip(oldSchoolGameAction_->toolTip());
+    separator(loginMenu_, "N5");
+    item(loginMenu_, &friendsHomePageAction_, "N4", "打开空间首页 (&K)");
+    item(loginMenu_, &schoolHomePageAction_, "X1", "打开校友首页 (&X)");
+    separator(loginMenu_, "N1");
+    item(loginMenu_, &reloginAction_, "MenuItem3", "重新登录 (F&10)");
 }
 
-void MainWindow::BuildTray() {
-    RzTrayIcon1 = new QSystemTrayIcon(this);
-    RzTrayIcon1->setObjectName(QStringLiteral("RzTrayIcon1"));
-    RzTrayIcon1->setContextMenu(PopupMenu2);
-    SetTrayHint(QString::fromUtf8(kDesignTrayHint));
-    connect(RzTrayIcon1, &QSystemTrayIcon::activated, this,
+void MainWindow::buildTray() {
+    trayIcon_ = new QSystemTrayIcon(this);
+    trayIcon_->setObjectName(QStringLiteral("RzTrayIcon1"));
+    trayIcon_->setContextMenu(trayMenu_);
+    setTrayHint(QString::fromUtf8(kStartTrayHint));
+    connect(trayIcon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::DoubleClick) R1Click();
+                if (reason == QSystemTrayIcon::DoubleClick) restoreFromTray();
             });
 }
 
-void MainWindow::SetTrayHint(const QString& hint) {
+void MainWindow::setTrayHint(const QString& hint) {
     trayHint_ = hint;
-    RzTrayIcon1->setToolTip(QString(hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    trayIcon_->setToolTip(QString(hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-void MainWindow::FormCreate() {
-    CheckFirstInstance();
-    setWindowIcon(QApplication::windowIcon());
-    RzTrayIcon1->setIcon(QApplication::windowIcon());
-    RzTrayIcon1->show();
-    EnsureDirectory(Paths.dataDir);
-    MoveLegacyFiles(programDir_, Paths.timerSetCfg, Paths.userCfg);
-    LoadPlacement();
-    UpdateTitle({}, {});
-}
-
-void MainWindow::LoadPlacement() {
+void MainWindow::loadPlacement() {
     const ScreenRect workArea = ports_.desktop.WorkArea();
-    if (std::filesystem::exists(Paths.setupIni)) {
-        startPlacement_ = LoadWindowPlacement(IniFile(Paths.setupIni), workArea);
+    if (std::filesystem::exists(paths_.setupIni)) {
+        startPlacement_ = LoadWindowPlacement(IniFile(paths_.setupIni), workArea);
     } else {
         startPlacement_ = {false, DefaultPlacement(workArea)};
     }
-    SetFrameGeometry(startPlacement_.geometry);
+    setOuterGeometry(startPlacement_.geometry);
 }
 
-void MainWindow::AttachPanes(std::array<WebBrowser*, 3> browsers, std::array<QWidget*, 3> views) {
-    browsers_ = browsers;
-    views_ = views;
+void MainWindow::attachPanes(const PaneFactory& createPane) {
     for (int i = 0; i < 3; ++i) {
-        auto* layout = new QVBoxLayout(Panels[i]);
+        const PaneParts parts = createPane(i, panels_[i]);
+        browsers_[i] = parts.browser;
+        views_[i] = parts.view;
+        auto* layout = new QVBoxLayout(panels_[i]);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(views[i]);
-        views[i]->installEventFilter(this);
+        layout->addWidget(parts.view);
+        parts.view->installEventFilter(this);
     }
-    panes_ = std::make_unique<GamePanes>(browsers, static_cast<PaneHost&>(*this), Title,
+    panes_ = std::make_unique<GamePanes>(browsers_, static_cast<PaneHost&>(*this), title_,
                                          ports_.clock, ports_.dialogs, ports_.desktop);
     GamePanes& panes = *panes_;
     loginPages_ = std::make_unique<LoginPages>(
-        panes, static_cast<PaneHost&>(*this), Title, ports_.dialogs,
+        panes, static_cast<PaneHost&>(*this), title_, ports_.dialogs,
         [this](const std::string& scrambled) {
-            if (!unscramblePassword) throw AppError("No account store to read the password from");
-            return unscramblePassword(scrambled);
+            if (!unscramblePassword_) throw AppError("No account store to read the password from");
+            return unscramblePassword_(scrambled);
         },
-        [this](const std::string& hint) { SetTrayHint(Q(hint)); });
+        [this](const std::string& hint) { setTrayHint(Q(hint)); });
     LoginPages& login = *loginPages_;
 
-    connect(Button1, &QToolButton::clicked, this, [&panes] { panes.Button1Click(); });
-    connect(Button2, &QToolButton::clicked, this, [&panes] { panes.Button2Click(); });
-    connect(MenuItem2, &QAction::triggered, this, [&panes] { panes.MenuItem2Click(); });
-    connect(MenuItem3, &QAction::triggered, this, [&panes] { panes.MenuItem3Click(); });
-    connect(O1, &QAction::triggered, this, [&panes] { panes.O1Click(); });
-    connect(N4, &QAction::triggered, this, [&panes] { panes.N4Click(); });
-    connect(X1, &QAction::triggered, this, [&panes] { panes.X1Click(); });
-    connect(Timer2, &QTimer::timeout, this, [&panes] { panes.Timer2Timer(); });
+    auto command = [this](void (GamePanes::*step)()) {
+        return [this, step] { run([this, step] { (panes_.get()->*step)(); }); };
+    };
+    auto switchTo = [this](Farm farm) {
+        return [this, farm] { run([this, farm] { panes_->SwitchToFarm(farm); }); };
+    };
+    connect(friendsFarmButton_, &QToolButton::clicked, this, switchTo(Farm::Friends));
+    connect(schoolFarmButton_, &QToolButton::clicked, this, switchTo(Farm::School));
+    connect(refreshAction_, &QAction::triggered, this, command(&GamePanes::RefreshVisiblePane));
+    connect(reloginAction_, &QAction::triggered, this, command(&GamePanes::Relogin));
+    connect(oldSchoolGameAction_, &QAction::triggered, this,
+            command(&GamePanes::OpenOldSchoolGame));
+    connect(friendsHomePageAction_, &QAction::triggered, this,
+            command(&GamePanes::OpenFriendsHomePage));
+    connect(schoolHomePageAction_, &QAction::triggered, this,
+            command(&GamePanes::OpenSchoolHomePage));
+    connect(minuteTimer_, &QTimer::timeout, this, command(&GamePanes::MinuteTick));
 
     for (int i = 0; i < 3; ++i) {
-        WebBrowser& browser = *browsers[i];
+        WebBrowser& browser = *browsers_[i];
         browser.onStatusTextChange =
-            i < 2 ? std::function<void(const std::string&)>([&panes](const std::string& text) {
-                panes.WebBrowser2StatusTextChange(text);
+            i < 2 ? std::function<void(const std::string&)>([this](const std::string& text) {
+                run([this, &text] { panes_->FollowFarmStatusText(text); });
             })
-                  : [&panes](const std::string& text) { panes.WebBrowser3StatusTextChange(text); };
-        browser.onNewWindow = [&panes](bool& cancel) { panes.WebBrowser1NewWindow2(cancel); };
-        browser.onDownloadComplete = [&login, i] { login.WebBrowser2DownloadComplete(i); };
+                  : [this](const std::string& text) {
+                        run([this, &text] { panes_->FollowHomePageStatusText(text); });
+                    };
+        browser.onNewWindow = [&panes](bool& cancel) { panes.RefuseNewWindow(cancel); };
+        browser.onDownloadComplete = [this, &login, i] {
+            run([&login, i] { login.AdjustLoadedPage(i); });
+        };
     }
-    hotKeys_->SetCommands({[&panes] { panes.Button1Click(); }, [&panes] { panes.Button2Click(); },
-                           [this] {
-                               if (onNextAccount) onNextAccount();
-                           },
-                           [&panes] { panes.MenuItem2Click(); },
-                           [&panes] { panes.MenuItem3Click(); }});
-    if (!onFirstShow) onFirstShow = [&panes] { panes.Button1Click(); };
-    Timer2->start();
+    hotKeys_->SetCommands({switchTo(Farm::Friends), switchTo(Farm::School),
+                           [this] { emit nextAccountRequested(); },
+                           command(&GamePanes::RefreshVisiblePane), command(&GamePanes::Relogin)});
+    minuteTimer_->start();
 }
 
-int MainWindow::VisibleFarmPane() const {
+template <typename Command>
+void MainWindow::run(Command&& command) {
+    RunCommand(ports_.dialogs, std::forward<Command>(command));
+}
+
+int MainWindow::visibleFarmPane() const {
     if (PanelVisible(0)) return 0;
     if (PanelVisible(1)) return 1;
     return -1;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (followReminderBar(watched, event)) return false;
+    return routeViewKey(watched, event);
+}
+
+bool MainWindow::followReminderBar(QObject* watched, QEvent* event) {
+    if (watched == reminderBar_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        emit reminderBarReleased(static_cast<QMouseEvent*>(event)->button());
+        return true;
+    }
+    if (watched == reminderBar_ && event->type() == QEvent::FocusOut) {
+        // Only a move to another control of the window, not the window losing the focus.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            emit reminderBarLeft();
+        }
+        return true;
+    }
+    return false;
+}
+
+bool MainWindow::routeViewKey(QObject* watched, QEvent* event) {
     // Keys the page left unhandled come back to the view, where the browser's own shortcuts
     // (back a page on Alt+Left, paste again) would act on them.
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
-    const int pane = VisibleFarmPane();
+    const int pane = visibleFarmPane();
     if (pane < 0 || watched != views_[pane]) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     KeyMessage message;
@@ -314,30 +360,30 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             message.key = RoutedKey::Other;
             break;
     }
-    return keyRouter_.BrowserKeyHook(pane, browsers_[pane]->Busy(), message) == KeyRoute::PageOnly;
+    return RouteBrowserKey(pane, browsers_[pane]->Busy(), message) == KeyRoute::PageOnly;
 }
 
-void MainWindow::FollowActiveState() {
+void MainWindow::followActiveState() {
     const bool active = isActiveWindow();
-    hotKeys_->Timer3Timer(active);
+    hotKeys_->FollowActiveState(active);
     if (active && !hotKeys_->AllRegistered()) {
-        Timer3->start();
+        hotKeyRetryTimer_->start();
     } else {
-        Timer3->stop();
+        hotKeyRetryTimer_->stop();
     }
 }
 
-void MainWindow::AALinkLabel1MouseUp() {
-    if (clockClicks_.AALinkLabel1MouseUp()) H1Click();
+void MainWindow::countClockRelease() {
+    if (clockClicks_.CountRelease()) maskPlayerName();
 }
 
-void MainWindow::H1Click() {
-    heronfarm::H1Click(ports_.dialogs, FlashPlayerDirectoryPath(ProcessEnvironment()));
+void MainWindow::maskPlayerName() {
+    MaskPlayerName(ports_.dialogs, FlashPlayerDirectoryPath(ProcessEnvironment()));
 }
 
-void MainWindow::ShowAsPlaced() {
+void MainWindow::showAsPlaced() {
     if (startPlacement_.maximized) {
-        // Restoring it later gives the design size at the design place.
+        // Restoring it later gives the standard size at the restored place.
         pendingNormalGeometry_ = startPlacement_.geometry;
         showMaximized();
     } else {
@@ -345,31 +391,32 @@ void MainWindow::ShowAsPlaced() {
     }
 }
 
-WindowGeometry MainWindow::FrameGeometry() const {
+WindowGeometry MainWindow::outerGeometry() const {
     const QRect frame = frameGeometry();
     return {frame.left(), frame.top(), frame.width(), frame.height()};
 }
 
-void MainWindow::SetFrameGeometry(const WindowGeometry& geometry) {
+void MainWindow::setOuterGeometry(const WindowGeometry& geometry) {
     // The frame is known only once the window manager has decorated the window.
     const QSize frameExtra = frameGeometry().size() - size();
     resize(geometry.width - frameExtra.width(), geometry.height - frameExtra.height());
     move(geometry.left, geometry.top);
 }
 
-void MainWindow::CheckFirstInstance() { SecondInstance = !ports_.instanceLock.TryAcquire(); }
-
-void MainWindow::ReleaseInstanceMutex() { ports_.instanceLock.Release(); }
-
 void MainWindow::UpdateTitle(const std::string& nickname, const std::string& farmWord) {
     const QString caption = Q(UpdatedCaption(windowTitle().toStdString(), nickname, farmWord));
     setWindowTitle(caption);
-    ApplicationTitle = caption.toStdString();
 }
 
-void MainWindow::PopupUnderButton(QMenu* menu, QWidget* button) {
+namespace {
+
+void PopUpUnder(QMenu* menu, const QWidget* button) {
     menu->popup(button->mapToGlobal(QPoint(0, button->height())));
 }
+
+}  // namespace
+
+void MainWindow::popUpUnderFillButton(QMenu* menu) { PopUpUnder(menu, fillButton_); }
 
 void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -378,119 +425,119 @@ void MainWindow::showEvent(QShowEvent* event) {
     if (!startPlacement_.maximized) {
         // Re-apply once the frame is known, so the whole window sits where it was placed.
         QTimer::singleShot(0, this, [this] {
-            if (!isMaximized() && FrameGeometry() != startPlacement_.geometry)
-                SetFrameGeometry(startPlacement_.geometry);
+            if (!isMaximized() && outerGeometry() != startPlacement_.geometry)
+                setOuterGeometry(startPlacement_.geometry);
         });
     }
-    QTimer::singleShot(0, this, [this] { FormShow(); });
+    QTimer::singleShot(0, this, [this] { startAfterFirstShow(); });
 }
 
-void MainWindow::FormShow() {
-    if (onFirstShow) onFirstShow();
-    Timer1Timer();
-    Timer1->start();
+void MainWindow::startAfterFirstShow() {
+    emit firstShown();
+    if (panes_) run([this] { panes_->SwitchToFarm(Farm::Friends); });
+    tickClock();
+    clockTimer_->start();
 }
 
-void MainWindow::Timer1Timer() {
-    ShowClockText();
-    if (onTimer1AfterClock) onTimer1AfterClock();
+void MainWindow::tickClock() {
+    showClockText();
+    emit clockTicked();
 }
 
-void MainWindow::ShowClockText() {
+void MainWindow::showClockText() {
     // A hidden or minimized window is not repainted for the clock; it catches up when restored.
     if (isMinimized() || !isVisible()) return;
-    AALinkLabel1->setText(QStringLiteral("青岚客作品 ") + Q(TimeText(ports_.clock.TimeOfDay())));
+    clockLabel_->setText(QStringLiteral("青岚客作品 ") + Q(TimeText(ports_.clock.TimeOfDay())));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!FormCloseQuery()) {
+    if (!savePlacement()) {
         event->ignore();
         return;
     }
     event->accept();
-    FormClose();
+    closeWithOthers();
 }
 
-bool MainWindow::FormCloseQuery() {
-    IniFile ini(Paths.setupIni);
+bool MainWindow::savePlacement() {
+    IniFile ini(paths_.setupIni);
     try {
-        SaveWindowPlacement(ini, isMaximized(), FrameGeometry(), ports_.desktop.Screen());
+        SaveWindowPlacement(ini, isMaximized(), outerGeometry(), ports_.desktop.Screen());
     } catch (const FileError& error) {
-        ports_.dialogs.ShowMessage(error.what(), kApplicationTitle, DialogIcon::Error,
-                                   DialogButtons::Ok);
+        ShowCommandError(ports_.dialogs, error);
         return false;
     }
     return true;
 }
 
-void MainWindow::FormClose() {
+void MainWindow::closeWithOthers() {
     for (QWidget* window : closedWithMainWindow_) {
         if (window && window->isVisible()) window->close();
     }
-    RzTrayIcon1->hide();
+    trayIcon_->hide();
     QCoreApplication::exit(0);
 }
 
-void MainWindow::N6Click() {
+void MainWindow::resetWindowPlacement() {
     const WindowGeometry reset = DefaultPlacement(ports_.desktop.WorkArea());
     if (isMaximized()) {
         // Stays maximized; the reset size and place apply when it is restored.
         pendingNormalGeometry_ = reset;
         return;
     }
-    SetFrameGeometry(reset);
+    setOuterGeometry(reset);
 }
 
-void MainWindow::R1Click() {
+void MainWindow::restoreFromTray() {
     if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
-    RzTrayIcon1RestoreApp();
+    minimizedToTray_ = false;
 }
 
-void MainWindow::N1Click() {
+void MainWindow::quitWithoutSaving() {
     // Ends at once without saving the placement, but through the event loop so that the browser
     // profile still writes its cookies.
-    RzTrayIcon1->hide();
+    trayIcon_->hide();
     QCoreApplication::exit(0);
 }
 
-void MainWindow::A1Click() {
+void MainWindow::showAboutBox() {
     if (aboutBox_) aboutBox_->exec();
 }
 
-void MainWindow::N8Click() {
+void MainWindow::showTimetable() {
     if (!timetableWindow_) return;
     timetableWindow_->show();
     timetableWindow_->raise();
     timetableWindow_->activateWindow();
 }
 
-void MainWindow::SpeedButton2Click() { PopupUnderButton(PopupMenu3, SpeedButton2); }
+void MainWindow::showSettingsMenu() { PopUpUnder(settingsMenu_, settingsButton_); }
 
-void MainWindow::BtnLoginClick() { PopupUnderButton(PopupMenu4, BtnLogin); }
+void MainWindow::showLoginMenu() { PopUpUnder(loginMenu_, loginMenuButton_); }
 
 void MainWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
-        FollowActiveState();
+        followActiveState();
         return;
     }
     if (event->type() != QEvent::WindowStateChange) return;
     if (isMinimized()) {
-        RzTrayIcon1MinimizeApp();
+        minimizedToTray_ = true;
         // Without a tray the taskbar button is the only way back, so the window stays there.
         if (QSystemTrayIcon::isSystemTrayAvailable())
             QTimer::singleShot(0, this, [this] { hide(); });
         return;
     }
-    if (MinimizedToTray) RzTrayIcon1RestoreApp();
-    ShowClockText();
+    minimizedToTray_ = false;
+    showClockText();
     if (!isMaximized() && pendingNormalGeometry_) {
         QTimer::singleShot(0, this, [this] {
             if (!pendingNormalGeometry_) return;
-            SetFrameGeometry(*pendingNormalGeometry_);
+            setOuterGeometry(*pendingNormalGeometry_);
             pendingNormalGeometry_.reset();
         });
     }
@@ -498,13 +545,46 @@ void MainWindow::changeEvent(QEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    LayOutPanels();
+    layOutPanels();
 }
 
-void MainWindow::LayOutPanels() {
+void MainWindow::layOutPanels() {
     const QRect area(kPanelMargin, kPanelTop, width() - 2 * kPanelMargin,
                      height() - kPanelTop - kPanelMargin);
-    for (QWidget* panel : Panels) panel->setGeometry(area);
+    for (QWidget* panel : panels_) panel->setGeometry(area);
 }
+
+void MainWindow::SetItems(const std::vector<std::string>& items) {
+    reminderBar_->clear();
+    for (const auto& item : items) reminderBar_->addItem(Q(item));
+}
+
+int MainWindow::ItemCount() { return reminderBar_->count(); }
+
+std::string MainWindow::ItemText(int index) {
+    return reminderBar_->item(index)->text().toStdString();
+}
+
+int MainWindow::SelectedIndex() {
+    const auto selected = reminderBar_->selectedItems();
+    return selected.isEmpty() ? -1 : reminderBar_->row(selected.front());
+}
+
+void MainWindow::SelectIndex(int index) {
+    if (index < 0) {
+        reminderBar_->clearSelection();
+        reminderBar_->setCurrentRow(-1);
+        return;
+    }
+    reminderBar_->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    // The bar is one item high: the selected item is the one it shows.
+    reminderBar_->scrollToItem(reminderBar_->item(index), QAbstractItemView::PositionAtTop);
+}
+
+void MainWindow::SetBarHint(const std::string& hint) { reminderBar_->setToolTip(Q(hint)); }
+
+void MainWindow::SetLabelHint(const std::string& hint) { reminderLabel_->setToolTip(Q(hint)); }
+
+void MainWindow::FocusSink() { focusSink_->setFocus(Qt::OtherFocusReason); }
 
 }  // namespace heronfarm

@@ -1,13 +1,6 @@
 #pragma once
 
-#include <QAction>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QMenu>
-#include <QSystemTrayIcon>
-#include <QTimer>
-#include <QToolButton>
 #include <QWidget>
 #include <array>
 #include <filesystem>
@@ -15,18 +8,28 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Clock.h"
 #include "common/Desktop.h"
 #include "common/Dialogs.h"
-#include "common/InstanceLock.h"
 #include "masking/ClockClickCounter.h"
 #include "panes/GamePanes.h"
 #include "panes/LoginPages.h"
+#include "panes/PaneHost.h"
+#include "reminders/ReminderWatch.h"
 #include "shell/DataPaths.h"
 #include "shell/HotKeys.h"
 #include "shell/WindowPlacement.h"
-#include "shell/WindowTitle.h"
+
+class QAction;
+class QDialog;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+class QToolButton;
 
 namespace heronfarm {
 
@@ -34,7 +37,6 @@ struct MainWindowPorts {
     Clock& clock;
     Dialogs& dialogs;
     Desktop& desktop;
-    InstanceLock& instanceLock;
 };
 
 // The clock label: link-style text that reports its mouse releases.
@@ -51,120 +53,93 @@ class ClockLabel final : public QLabel {
 
 // The main window: the row of small buttons, the reminder bar, the clock and the three stacked
 // game panels; the hub where every other part of the program attaches its commands.
-class MainWindow final : public QWidget, private PaneHost {
+class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     Q_OBJECT
   public:
-    // Runs the start-up sequence (FormCreate); the window is not shown yet.
+    // Creates the data directory, moves an older installation's files into it and reads the
+    // placement; the window is not shown yet.
     MainWindow(MainWindowPorts ports, const std::filesystem::path& dataDir,
-           const std::filesystem::path& programDir, QWidget* parent = nullptr);
+               const std::filesystem::path& programDir, QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    const DataPaths& paths() const { return paths_; }
 
     // The windows created after this one, so the commands can show them and the close can close
     // them.
-    void SetAboutBox(QDialog* box) { aboutBox_ = box; }
-    void SetTimetableWindow(QWidget* window) { timetableWindow_ = window; }
-    void SetClosedWithMainWindow(std::vector<QWidget*> windows) {
+    void setAboutBox(QDialog* box) { aboutBox_ = box; }
+    void setTimetableWindow(QWidget* window) { timetableWindow_ = window; }
+    void setClosedWithMainWindow(std::vector<QWidget*> windows) {
         closedWithMainWindow_ = std::move(windows);
     }
 
+    // One browser pane as the window holds it: the pane and its view.
+    struct PaneParts {
+        WebBrowser* browser;
+        QWidget* view;
+    };
+    // Creates the pane with the given index (0, 1, 2) inside the given panel.
+    using PaneFactory = std::function<PaneParts(int index, QWidget* panel)>;
     // Puts the three panes into their panels and wires their commands, events and hotkeys.
-    void AttachPanes(std::array<WebBrowser*, 3> browsers, std::array<QWidget*, 3> views);
-    GamePanes* Panes() const { return panes_.get(); }
-    LoginPages* Login() const { return loginPages_.get(); }
-    HotKeys& HotKeyTable() { return *hotKeys_; }
-    BrowserKeyRouter& KeyRouter() { return keyRouter_; }
+    void attachPanes(const PaneFactory& createPane);
+    GamePanes* panes() const { return panes_.get(); }
+    LoginPages* loginPages() const { return loginPages_.get(); }
+    // Turns a stored password back into plain text for the login form.
+    void setPasswordUnscrambler(LoginPages::Unscrambler unscramble) {
+        unscramblePassword_ = std::move(unscramble);
+    }
     // The visible farm pane for key routing: 0 or 1, or -1 when the home page pane shows.
-    int VisibleFarmPane() const;
+    int visibleFarmPane() const;
 
     // Shows the window as the placement says: maximized or at its stored geometry.
-    void ShowAsPlaced();
+    void showAsPlaced();
 
     void UpdateTitle(const std::string& nickname, const std::string& farmWord) override;
-    void PopupUnderButton(QMenu* menu, QWidget* button);
-    void SetTrayHint(const QString& hint);
-    QString TrayHint() const { return trayHint_; }
+    // Pops the menu up under the "填表 F3" button.
+    void popUpUnderFillButton(QMenu* menu);
+    void setTrayHint(const QString& hint);
+    QString trayHint() const { return trayHint_; }
+    bool minimizedToTray() const { return minimizedToTray_; }
 
     // Whole-window geometry, frame included.
-    WindowGeometry FrameGeometry() const;
-    void SetFrameGeometry(const WindowGeometry& geometry);
+    WindowGeometry outerGeometry() const;
+    void setOuterGeometry(const WindowGeometry& geometry);
 
-    // Handlers.
-    void FormShow();
-    bool FormCloseQuery();
-    void FormClose();
-    void N6Click();
-    void R1Click();
-    void N1Click();
-    void A1Click();
-    void N8Click();
-    void SpeedButton2Click();
-    void BtnLoginClick();
-    void Timer1Timer();
-    void RzTrayIcon1MinimizeApp() { MinimizedToTray = true; }
-    void RzTrayIcon1RestoreApp() { MinimizedToTray = false; }
-    void CheckFirstInstance();
-    void ReleaseInstanceMutex();
-    void AALinkLabel1MouseUp();
-    void H1Click();
-    // Runs the F3 command; the accounts attach it.
-    std::function<void()> onNextAccount;
-    // Turns a stored password back into plain text for the login form; the accounts attach it.
-    LoginPages::Unscrambler unscramblePassword;
+    // Stores the placement in Setup.ini; false (the error shown) keeps the window open.
+    bool savePlacement();
 
-    // Fields other parts of the program read.
-    const DataPaths Paths;
-    std::string ApplicationTitle = kApplicationTitle;  // the taskbar text
-    bool SecondInstance = false;
-    bool MinimizedToTray = false;
-    FarmTitle Title;  // FarmLabel and CurrentNickname
+    // The reminder bar: the one-line list, its label and the focus sink.
+    void SetItems(const std::vector<std::string>& items) override;
+    int ItemCount() override;
+    std::string ItemText(int index) override;
+    int SelectedIndex() override;
+    void SelectIndex(int index) override;
+    void SetBarHint(const std::string& hint) override;
+    void SetLabelHint(const std::string& hint) override;
+    void FocusSink() override;
 
-    // Controls, named as in the window's design.
-    QToolButton* Button1;
-    QToolButton* Button2;
-    QToolButton* BtnLogin;
-    QToolButton* Button3;
-    QToolButton* SpeedButton2;
-    QToolButton* SpeedButton1;
-    QLabel* Label1;
-    QListWidget* ListBox1;
-    QLineEdit* Edit1;
-    ClockLabel* AALinkLabel1;
-    std::array<QWidget*, 3> Panels;  // Panel1, Panel2, Panel3
-    QWidget* Panel1;
-    QWidget* Panel2;
-    QWidget* Panel3;
-    QTimer* Timer1;
-    QTimer* Timer2;
-    QTimer* Timer3;  // retries keys that could not be had, while the window is active
-    QSystemTrayIcon* RzTrayIcon1;
+  public slots:
+    void resetWindowPlacement();
+    void restoreFromTray();
+    void quitWithoutSaving();
+    void showAboutBox();
+    void showTimetable();
+    void maskPlayerName();
+    // Shows the clock text, then tells the listeners a second has passed.
+    void tickClock();
 
-    QMenu* PopupMenu1;
-    QMenu* PopupMenu2;
-    QAction* R1;
-    QAction* S1;
-    QAction* N6;
-    QAction* N3;
-    QAction* A1;
-    QAction* MenuItem1;
-    QMenu* PopupMenu3;
-    QAction* LumoA1;
-    QAction* T1;
-    QAction* H1;
-    QAction* N7;
-    QAction* N8;
-    QMenu* PopupMenu4;
-    QAction* MenuItem2;
-    QAction* N2;
-    QAction* O1;
-    QAction* N5;
-    QAction* N4;
-    QAction* X1;
-    QAction* N1;
-    QAction* MenuItem3;
-
-    // Attachment points for the later steps of Timer1Timer and for the first show.
-    std::function<void()> onTimer1AfterClock;
-    std::function<void()> onFirstShow;
+  signals:
+    // Once, after the window first shows and before it switches to the friends farm.
+    void firstShown();
+    // Every second, after the clock text.
+    void clockTicked();
+    void reminderBarReleased(Qt::MouseButton button);
+    // The keyboard focus moved from the reminder bar to another control of the window.
+    void reminderBarLeft();
+    void reminderSettingsRequested();
+    void accountManagerRequested();
+    void fillButtonClicked();
+    // F3.
+    void nextAccountRequested();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -174,25 +149,36 @@ class MainWindow final : public QWidget, private PaneHost {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void FormCreate();
-    void BuildControls();
-    void BuildMenus();
-    void BuildTray();
-    void LayOutPanels();
-    void LoadPlacement();
-    void FollowActiveState();
-    void ShowClockText();
+    void buildControls();
+    void buildMenus();
+    void buildTray();
+    void layOutPanels();
+    void loadPlacement();
+    void followActiveState();
+    void showClockText();
+    void startAfterFirstShow();
+    void closeWithOthers();
+    void countClockRelease();
+    void showSettingsMenu();
+    void showLoginMenu();
+    bool routeViewKey(QObject* watched, QEvent* event);
+    bool followReminderBar(QObject* watched, QEvent* event);
+    // Runs a user command; its error is shown, not thrown into the event loop.
+    template <typename Command>
+    void run(Command&& command);
 
     // PaneHost
-    bool PanelVisible(int panel) const override { return Panels[panel]->isVisibleTo(this); }
-    void SetPanelVisible(int panel, bool visible) override { Panels[panel]->setVisible(visible); }
-    void InstallKeyHook() override { keyRouter_.InstallKeyHook(); }
-    bool IsMinimizedToTray() const override { return MinimizedToTray; }
+    bool PanelVisible(int panel) const override { return panels_[panel]->isVisibleTo(this); }
+    void SetPanelVisible(int panel, bool visible) override { panels_[panel]->setVisible(visible); }
+    bool IsMinimizedToTray() const override { return minimizedToTray_; }
 
     MainWindowPorts ports_;
+    const DataPaths paths_;
     std::filesystem::path programDir_;
     StartPlacement startPlacement_;
     bool shown_ = false;
+    bool minimizedToTray_ = false;
+    FarmTitle title_;
     std::optional<WindowGeometry>
         pendingNormalGeometry_;  // applied when a maximized window is restored
     QString trayHint_;
@@ -201,12 +187,46 @@ class MainWindow final : public QWidget, private PaneHost {
     std::vector<QWidget*> closedWithMainWindow_;
     std::unique_ptr<HotkeyRegistrar> registrar_;
     std::unique_ptr<HotKeys> hotKeys_;
-    BrowserKeyRouter keyRouter_;
     std::unique_ptr<GamePanes> panes_;
     std::unique_ptr<LoginPages> loginPages_;
+    LoginPages::Unscrambler unscramblePassword_;
     std::array<WebBrowser*, 3> browsers_{};
     std::array<QWidget*, 3> views_{};
     ClockClickCounter clockClicks_;
+
+    QToolButton* friendsFarmButton_;
+    QToolButton* schoolFarmButton_;
+    QToolButton* loginMenuButton_;
+    QToolButton* fillButton_;
+    QToolButton* settingsButton_;
+    QToolButton* aboutButton_;
+    QLabel* reminderLabel_;
+    QListWidget* reminderBar_;
+    QLineEdit* focusSink_;
+    ClockLabel* clockLabel_;
+    std::array<QWidget*, 3> panels_{};  // friends farm, school-mates farm, home page
+    QTimer* clockTimer_;
+    QTimer* minuteTimer_;
+    QTimer* hotKeyRetryTimer_;  // retries keys that could not be had, while the window is active
+    QSystemTrayIcon* trayIcon_;
+
+    QMenu* trayMenu_;
+    QAction* restoreAction_;
+    QAction* trayReminderSettingsAction_;
+    QAction* resetPlacementAction_;
+    QAction* aboutAction_;
+    QAction* quitAction_;
+    QMenu* settingsMenu_;
+    QAction* accountManagerAction_;
+    QAction* reminderSettingsAction_;
+    QAction* maskNameAction_;
+    QAction* timetableAction_;
+    QMenu* loginMenu_;
+    QAction* refreshAction_;
+    QAction* oldSchoolGameAction_;
+    QAction* friendsHomePageAction_;
+    QAction* schoolHomePageAction_;
+    QAction* reloginAction_;
 };
 
 }  // namespace heronfarm
