@@ -1,4 +1,13 @@
-# Small helpers so that every subsystem folder is declared the same way.
+# Small helpers so that every subsystem folder is declared the same way. Each library is also
+# reachable as heronfarm::<name>; name the libraries in LIBS that way, so that a misspelt or
+# missing one stops the configuration instead of turning into a linker flag.
+
+include(GoogleTest)
+
+# Adds heronfarm::<name> for the library <name>.
+function(heronfarm_alias name)
+    add_library(heronfarm::${name} ALIAS ${name})
+endfunction()
 
 # heronfarm_core_library(<name> SOURCES ... [LIBS ...])
 # A Qt-free static library; its headers are included as "<subsystem>/<file>.h".
@@ -7,6 +16,7 @@ function(heronfarm_core_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+    heronfarm_alias(${name})
 endfunction()
 
 # heronfarm_ui_library(<name> SOURCES ... [LIBS ...])
@@ -19,19 +29,45 @@ function(heronfarm_ui_library name)
     add_library(${name} STATIC ${ARG_SOURCES})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC Qt6::Widgets ${ARG_LIBS})
+    heronfarm_alias(${name})
 endfunction()
 
-# heronfarm_core_test(<name> SOURCES ... LIBS ...): GoogleTest over core libraries only.
+# heronfarm_embed_text_files(<target> HEADER <path under the include root> NAMESPACE <ns>
+#                            FILES ...)
+# Generates the header from the files at build time (see cmake/EmbedTextFiles.cmake) and lets
+# <target> include it.
+function(heronfarm_embed_text_files target)
+    cmake_parse_arguments(ARG "" "HEADER;NAMESPACE" "FILES" ${ARGN})
+    set(root ${CMAKE_CURRENT_BINARY_DIR}/embedded)
+    set(header ${root}/${ARG_HEADER})
+    list(TRANSFORM ARG_FILES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+    list(JOIN ARG_FILES "," file_list)
+    add_custom_command(OUTPUT ${header}
+        COMMAND ${CMAKE_COMMAND} -DOUTPUT=${header} -DNAMESPACE=${ARG_NAMESPACE}
+                -DFILES=${file_list} -P ${PROJECT_SOURCE_DIR}/cmake/EmbedTextFiles.cmake
+        DEPENDS ${ARG_FILES} ${PROJECT_SOURCE_DIR}/cmake/EmbedTextFiles.cmake
+        COMMENT "Embedding ${ARG_HEADER}"
+        VERBATIM)
+    target_sources(${target} PRIVATE ${header})
+    target_include_directories(${target} PRIVATE ${root})
+endfunction()
+
+# heronfarm_core_test(<name> SOURCES ... LIBS ...): GoogleTest over core libraries only; each
+# test case is its own ctest test.
 function(heronfarm_core_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES LABELS core TIMEOUT 300)
+    gtest_discover_tests(${name}
+        TEST_PREFIX ${name}.
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS core TIMEOUT 300)
 endfunction()
 
 # heronfarm_ui_test(<name> SOURCES ... LIBS ...): GoogleTest with a QApplication, offscreen.
+# Listing the cases happens when ctest starts, so the build needs no display.
 function(heronfarm_ui_test name)
     if(HERONFARM_CORE_ONLY)
         return()
@@ -39,8 +75,20 @@ function(heronfarm_ui_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} heronfarm_qt_test_main Qt6::Test GTest::gmock)
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES LABELS ui TIMEOUT 600
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox")
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} heronfarm::qt_test_main Qt6::Test GTest::gmock)
+    gtest_discover_tests(${name}
+        TEST_PREFIX ${name}.
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS ui TIMEOUT 600)
+    # gtest_discover_tests passes each element of a list property on its own, so an environment
+    # of several variables is set by a script that ctest runs after the cases are listed.
+    set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${environment_script}
+        "if(${name}_TESTS)\n"
+        "    set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT\n"
+        "        \"QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;"
+        "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox\")\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
 endfunction()

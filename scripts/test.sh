@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Builds HeronFarm with its tests and runs them all: the full build under ctest, then the
-# Qt-free core tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds HeronFarm with its tests and runs them all: the full build under ctest, the source
+# checks (clang-format and clang-tidy, scripts/check-sources.sh), then the Qt-free core tests
+# again with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# The source checks stay off until every folder passes them.
+run_source_checks=0
 
 scripts/install-dependencies.sh
 jobs=$(nproc)
@@ -10,6 +14,10 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja > /dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+if [ "$run_source_checks" = 1 ]; then
+    scripts/check-sources.sh build
+fi
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DHERONFARM_CORE_ONLY=ON -DHERONFARM_SANITIZE=ON > /dev/null

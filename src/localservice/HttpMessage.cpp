@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/TextRules.h"
+
 namespace heronfarm {
 namespace {
 
@@ -22,18 +24,12 @@ std::string LowerText(std::string_view s) {
     return out;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 // Whether a comma-separated header value lists the token, ignoring case.
 bool ListsToken(std::string_view value, std::string_view token) {
     while (!value.empty()) {
         const std::size_t comma = value.find(',');
         const std::string_view item = TrimBlanks(value.substr(0, comma));
-        if (LowerText(item) == token) return true;
+        if (EqualsIgnoringAsciiCase(item, token)) return true;
         if (comma == std::string_view::npos) break;
         value.remove_prefix(comma + 1);
     }
@@ -53,8 +49,9 @@ bool IsTargetChar(char c) {
     return u > 0x20 && u < 0x7f;
 }
 
-// Keeps header text on one line whatever a page builder put there.
-std::string OneLine(std::string_view s) {
+// Keeps header text on one line whatever a page builder put there: each CR and each LF becomes a
+// blank, and tabs, which a header value may hold, stay.
+std::string BreaksAsBlanks(std::string_view s) {
     std::string out;
     for (char c : s) out += (c == '\r' || c == '\n') ? ' ' : c;
     return out;
@@ -160,8 +157,10 @@ void RequestParser::ParseHeaderLine(std::string_view line) {
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) return Fail(400);
     const std::string_view name = line.substr(0, colon);
-    const std::string_view value = TrimBlanks(line.substr(colon + 1));
-    if (!IsToken(name) || !IsFieldValue(value)) return Fail(400);
+    // Checked before trimming, so a control character at either end is refused, not cut off.
+    const std::string_view rawValue = line.substr(colon + 1);
+    if (!IsToken(name) || !IsFieldValue(rawValue)) return Fail(400);
+    const std::string_view value = TrimBlanks(rawValue);
     if (request_.headers.size() >= limits_.headerCount) return Fail(431);
     request_.headers.emplace_back(LowerText(name), std::string(value));
 }
@@ -215,11 +214,12 @@ HttpResponse HttpResponse::Redirect(std::string_view location) {
 std::string HttpResponse::Serialize(bool headOnly, bool keepAlive) const {
     std::string out =
         "HTTP/1.1 " + std::to_string(status) + " " + std::string(ReasonPhrase(status)) + "\r\n";
-    if (!contentType.empty()) out += "Content-Type: " + OneLine(contentType) + "\r\n";
+    if (!contentType.empty()) out += "Content-Type: " + BreaksAsBlanks(contentType) + "\r\n";
     out += "Content-Length: " + std::to_string(body.size()) + "\r\n";
     out += keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     out += "X-Content-Type-Options: nosniff\r\n";
-    for (const auto& [name, value] : headers) out += OneLine(name) + ": " + OneLine(value) + "\r\n";
+    for (const auto& [name, value] : headers)
+        out += BreaksAsBlanks(name) + ": " + BreaksAsBlanks(value) + "\r\n";
     out += "\r\n";
     if (!headOnly) out += body;
     return out;

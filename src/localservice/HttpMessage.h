@@ -24,10 +24,10 @@ struct HttpRequest {
 };
 
 struct HttpLimits {
-    std::size_t requestLine = 8 * 1024;
-    std::size_t headerBytes = 16 * 1024;
+    std::size_t requestLine = std::size_t{8} * 1024;
+    std::size_t headerBytes = std::size_t{16} * 1024;
     std::size_t headerCount = 64;
-    std::size_t body = 16 * 1024;
+    std::size_t body = std::size_t{16} * 1024;
 };
 
 // Reads one request at a time from a byte stream; feed it what arrives, in any slices.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/TextRules.h"
+
 namespace heronfarm {
 namespace {
 
@@ -19,18 +21,12 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 ParamList SplitPairs(std::string_view text, char separator, bool decode) {
     ParamList out;
     while (!text.empty()) {
         const std::size_t end = text.find(separator);
         std::string_view item = text.substr(0, end);
-        if (!decode) item = Trim(item);
+        if (!decode) item = TrimBlanks(item);
         if (!item.empty()) {
             const std::size_t equals = item.find('=');
             std::string_view name = item.substr(0, equals);
@@ -39,7 +35,7 @@ ParamList SplitPairs(std::string_view text, char separator, bool decode) {
             if (decode) {
                 out.emplace_back(PercentDecode(name, true), PercentDecode(value, true));
             } else {
-                out.emplace_back(std::string(Trim(name)), std::string(Trim(value)));
+                out.emplace_back(std::string(TrimBlanks(name)), std::string(TrimBlanks(value)));
             }
         }
         if (end == std::string_view::npos) break;
@@ -53,6 +49,26 @@ bool IsHostChar(char c) {
 }
 
 }  // namespace
+
+std::string FillPlaceholders(
+    std::string_view text,
+    std::initializer_list<std::pair<std::string_view, std::string_view>> values) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t open = text.find("{{");
+        const std::size_t close = open == std::string_view::npos ? open : text.find("}}", open + 2);
+        if (close == std::string_view::npos) break;
+        out += text.substr(0, open);
+        const std::string_view name = text.substr(open + 2, close - open - 2);
+        const auto* value = std::find_if(values.begin(), values.end(),
+                                         [&](const auto& entry) { return entry.first == name; });
+        out += value != values.end() ? value->second : text.substr(open, close + 2 - open);
+        text.remove_prefix(close + 2);
+    }
+    out += text;
+    return out;
+}
 
 std::string HtmlEscape(std::string_view text) {
     std::string out;
@@ -128,7 +144,7 @@ std::optional<std::string> FindParam(const ParamList& params, std::string_view n
 }
 
 std::string HostOfHeader(std::string_view hostHeader) {
-    std::string_view host = Trim(hostHeader);
+    std::string_view host = TrimBlanks(hostHeader);
     const std::size_t colon = host.rfind(':');
     if (colon != std::string_view::npos && host.find(']', colon) == std::string_view::npos) {
         host = host.substr(0, colon);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,12 @@ using ParamList = std::vector<std::pair<std::string, std::string>>;
 
 // Text safe inside HTML element content and quoted attribute values.
 std::string HtmlEscape(std::string_view text);
+
+// The text with each "{{name}}" replaced by the value given for the name. Values go in as given
+// and are not searched again; a name without a value stays as written.
+std::string FillPlaceholders(
+    std::string_view text,
+    std::initializer_list<std::pair<std::string_view, std::string_view>> values);
 
 // Decodes %XX escapes (and '+' as a blank in form data); a malformed escape stays as written,
 // as browsers leave it.

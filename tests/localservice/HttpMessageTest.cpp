@@ -24,7 +24,7 @@ RequestParser FeedInSlices(const std::string& bytes, std::size_t step) {
 TEST(RequestParser, ReadsARequestWhateverTheSlicing) {
     const std::string post =
         "POST /cgi-bin/login?appid=15000101 HTTP/1.1\r\nHost: ptlogin.lumo.example\r\n"
-        "Content-Type: application/x-www-form-urlencoded\r\nCOOKIE:  a=1 \r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\nCOOKIE: \t a=1 \t\r\n"
         "Content-Length: 11\r\n\r\nu=1&p=2&v=3";
     for (std::size_t step : {std::size_t{1}, std::size_t{7}, post.size()}) {
         SCOPED_TRACE(step);
@@ -88,6 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadRequest{"BlankInName", "GET / HTTP/1.1\r\n" + kHost + "Bad Name: x\r\n\r\n", 400},
         BadRequest{"FoldedLine", "GET / HTTP/1.1\r\n" + kHost + "A: b\r\n c\r\n\r\n", 400},
         BadRequest{"CarriageReturnInValue", "GET / HTTP/1.1\r\n" + kHost + "A: b\rc\r\n\r\n", 400},
+        BadRequest{"ControlCharacterEndsValue", "GET / HTTP/1.1\r\n" + kHost + "A: b\x01\r\n\r\n",
+                   400},
+        BadRequest{"ControlCharacterStartsValue", "GET / HTTP/1.1\r\n" + kHost + "A:\x1f b\r\n\r\n",
+                   400},
         BadRequest{"LengthNotNumber", "POST / HTTP/1.1\r\n" + kHost + "Content-Length: 1e3\r\n\r\n",
                    400},
         BadRequest{"LengthsDiffer",

@@ -15,6 +15,23 @@ TEST(WebText, EscapesEverythingThatCouldLeaveTextOrAttribute) {
               "&lt;a href=&quot;x&quot; title=&#39;y&#39;&gt;&amp;&lt;/a&gt;农场");
 }
 
+TEST(WebText, PlaceholdersTakeTheirValuesOnce) {
+    struct Case {
+        const char* text;
+        std::string out;
+    };
+    for (const Case& c : {
+             Case{"<p>{{a}}</p>{{b}}", "<p>x&amp;</p>{{a}}"},  // a value is not searched again
+             Case{"{{a}}{{a}}", "x&amp;x&amp;"},
+             Case{"{{unknown}} {{b", "{{unknown}} {{b"},
+             Case{"{a}} }} {{", "{a}} }} {{"},
+             Case{"{{}}", "{{}}"},
+             Case{"", ""},
+         }) {
+        EXPECT_EQ(FillPlaceholders(c.text, {{"a", "x&amp;"}, {"b", "{{a}}"}}), c.out) << c.text;
+    }
+}
+
 TEST(WebText, PercentDecodingLeavesBrokenEscapesAlone) {
     struct Case {
         const char* in;

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Checks the C++ sources: their layout against .clang-format, and clang-tidy (.clang-tidy) over
+# every translation unit under src/ and tests/, each finding an error. Needs a configured build
+# directory with compile_commands.json (default build/; it must have been built, as the
+# generated headers are part of the sources).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=${1:-build}
+jobs=$(nproc)
+
+status=0
+
+echo "clang-format: checking the layout of src/, tests/ and bench/"
+find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
+    xargs -0 clang-format --dry-run --Werror || status=1
+
+echo "clang-tidy: checking the translation units of src/ and tests/ with $jobs jobs"
+if [ ! -f "$build/compile_commands.json" ]; then
+    echo "No $build/compile_commands.json: configure and build first." >&2
+    exit 1
+fi
+sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$build/compile_commands.json" |
+    grep -E "^$root/(src|tests)/" | sort -u |
+    xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet \
+        --header-filter="^$root/(src|tests)/" || status=1
+
+exit $status
