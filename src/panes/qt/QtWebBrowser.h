@@ -55,8 +55,9 @@ class QtWebBrowser final : public QObject, public WebBrowser {
     void SetElementStyleWidth(const std::string& id, int pixels) override;
 
   private:
-    // Runs `body` against the element `element` (a JS expression) and throws DocumentError when
-    // the document or the element is missing.
+    // Runs `body` on the element that the JS expression `lookup` finds (as `e`); throws
+    // DocumentError naming `what` when the page has no document or no such element, or gives no
+    // answer within five seconds.
     void RunOnElement(const QString& lookup, const std::string& what, const QString& body);
     void EmitStatusText(const QString& text);
     void ReleaseRendererIfIdle();
