@@ -20,9 +20,14 @@ if [ ! -f "$build/compile_commands.json" ]; then
     echo "No $build/compile_commands.json: configure and build first." >&2
     exit 1
 fi
+# clang-tidy counts the warnings it filtered out of system headers on every file; only findings
+# are worth reading.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$build/compile_commands.json" |
     grep -E "^$root/(src|tests)/" | sort -u |
     xargs -P "$jobs" -n 4 clang-tidy -p "$build" --quiet \
-        --header-filter="^$root/(src|tests)/" || status=1
+        --header-filter="^$root/(src|tests)/" > "$log" 2>&1 || status=1
+grep -v '^[0-9]* warnings\{0,1\} generated\.$' "$log" || true
 
 exit $status

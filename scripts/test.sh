@@ -5,9 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The source checks stay off until every folder passes them.
-run_source_checks=0
-
 scripts/install-dependencies.sh
 jobs=$(nproc)
 
@@ -15,9 +12,7 @@ cmake -S . -B build -G Ninja > /dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-if [ "$run_source_checks" = 1 ]; then
-    scripts/check-sources.sh build
-fi
+scripts/check-sources.sh build
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DHERONFARM_CORE_ONLY=ON -DHERONFARM_SANITIZE=ON > /dev/null

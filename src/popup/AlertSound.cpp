@@ -110,7 +110,7 @@ std::optional<WaveClip> ParseWave(std::string_view bytes) {
         } else if (id == "data") {
             if (!haveFormat) return std::nullopt;
             // A clip cut short still plays what there is, in whole frames.
-            const std::size_t frame = clip->channels * (clip->bitsPerSample / 8u);
+            const std::size_t frame = std::size_t{clip->channels} * (clip->bitsPerSample / 8u);
             if (frame == 0) return std::nullopt;
             clip->samples = std::string(bytes.substr(body, available - available % frame));
             break;

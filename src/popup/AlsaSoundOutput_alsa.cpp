@@ -91,7 +91,7 @@ void AlsaPcmDevice::Play(const WaveClip& clip, PlayCut& cut) {
         snd_pcm_close(pcm);
         return;
     }
-    const std::size_t frameBytes = clip.channels * (clip.bitsPerSample / 8u);
+    const std::size_t frameBytes = std::size_t{clip.channels} * (clip.bitsPerSample / 8u);
     const auto frames = static_cast<snd_pcm_uframes_t>(clip.samples.size() / frameBytes);
     snd_pcm_uframes_t done = 0;
     int failures = 0;

@@ -52,7 +52,8 @@ std::string ValueText(std::string_view text) { return std::to_string(FieldValue(
 
 TimeValue AddMinutes(std::uint32_t minutes, TimeValue time) {
     const auto total = static_cast<std::uint32_t>(TimeOfDayMs(time)) + minutes * 60'000u;
-    return static_cast<double>(total / 1000) / static_cast<double>(kSecondsPerDay);
+    const std::uint32_t wholeSeconds = total / 1000;  // the time keeps whole seconds only
+    return static_cast<double>(wholeSeconds) / static_cast<double>(kSecondsPerDay);
 }
 
 MessageEdit FitMessageText(std::string_view previous, std::string_view current) {

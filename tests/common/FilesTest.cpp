@@ -148,7 +148,7 @@ TEST(IniFile, AWriteThatFailsNamesTheFile) {
 
 TEST(DataDirectory, FollowsAppDataThenXdgThenHome) {
     using Env = std::map<std::string, std::string>;
-    auto lookup = [](Env env) -> EnvironmentLookup {
+    auto lookup = [](const Env& env) -> EnvironmentLookup {
         return [env](const char* name) -> std::optional<std::string> {
             auto it = env.find(name);
             if (it == env.end()) return std::nullopt;

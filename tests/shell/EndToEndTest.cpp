@@ -192,7 +192,7 @@ TEST_F(EndToEndTest, F3FillsTheSavedAccountAndLeavesTheCaptchaToTheUser) {
 }
 
 TEST_F(EndToEndTest, PagesNeverOpenWindows) {
-    const int windowsBefore = QApplication::topLevelWidgets().size();
+    const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
     int refused = 0;
     pane(2).onNewWindow = [&, next = pane(2).onNewWindow](bool& cancel) {
         ++refused;

@@ -106,7 +106,7 @@ TEST(WorkBackSowingTime, FindsTheSowingTimeOrRefuses) {
         // 苹果, second season, one hour before ripe: sown 29 hours before noon.
         {"apple ripe again", {9, 4, 1, 3600}, Kind::Found, "7:00:00"},
         {"apple sprouting", {9, 0, 0, 60}, Kind::Found, "8:01:00"},
-        {"whole stage left", {9, 4, 1, 5 * 3600}, Kind::Found, "11:00:00"},
+        {"whole stage left", {9, 4, 1, 5 * 3600LL}, Kind::Found, "11:00:00"},
         {"lychee fourth season", {23, 4, 3, 60}, Kind::Found, "10:01:00"},
         {"a minute past the stage", {9, 4, 1, 5 * 3600 + 60}, Kind::LeftTooLong, nullptr},
         {"radish flowering lasts no time", {0, 3, 0, 60}, Kind::LeftTooLong, nullptr},

@@ -161,7 +161,7 @@ ReminderSettingsDialog::ReminderSettingsDialog(Clock& clock, Dialogs& dialogs, Q
         {hourEdit_, kHourTop}, {minuteEdit_, kMinuteTop}, {secondEdit_, kMinuteTop}};
     for (const auto& [field, top] : timeEdits) {
         connect(field, &QLineEdit::textChanged, this,
-                [this, field, top] { onTimeFieldChanged(field, top); });
+                [this, field = field, top = top] { onTimeFieldChanged(field, top); });
     }
     for (QLineEdit* field : {countdownHoursEdit_, countdownMinutesEdit_}) {
         connect(field, &QLineEdit::textChanged, this,
