@@ -92,3 +92,31 @@ function(heronfarm_ui_test name)
         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
 endfunction()
+
+# heronfarm_wm_test(<name> SOURCES ... LIBS ...): like heronfarm_ui_test, but each case runs on a
+# fresh Xvfb display with the openbox window manager (tests/support/with-window-manager.sh), for
+# what only a real window manager shows: frames, maximizing, stacking and keyboard focus.
+function(heronfarm_wm_test name)
+    if(HERONFARM_CORE_ONLY)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} heronfarm::qt_test_main Qt6::Test GTest::gmock)
+    set_target_properties(${name} PROPERTIES
+        CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/with-window-manager.sh)
+    gtest_discover_tests(${name}
+        TEST_PREFIX ${name}.
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS wm TIMEOUT 600)
+    set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
+    file(WRITE ${environment_script}
+        "if(${name}_TESTS)\n"
+        "    set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT\n"
+        "        \"QTWEBENGINE_DISABLE_SANDBOX=1;"
+        "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox\")\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
+endfunction()
