@@ -1,10 +1,10 @@
 #include "common/TimeValue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "common/Errors.h"
-#include "common/IntegerText.h"
 
 namespace heronfarm {
 
@@ -33,14 +33,18 @@ void SkipBlanks(std::string_view text, std::size_t& pos) {
     while (pos < text.size() && text[pos] == ' ') ++pos;
 }
 
-// A run of at most four decimal digits between optional blanks.
+// A run of decimal digits between optional blanks. Leading zeros do not count; a value past
+// every part's range stays just past it, so a long run of digits needs no length limit.
 std::optional<int> ReadNumber(std::string_view text, std::size_t& pos) {
+    constexpr int kPastEveryRange = 60;
     SkipBlanks(text, pos);
     const std::size_t start = pos;
-    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') ++pos;
-    if (pos == start || pos - start > 4) return std::nullopt;
-    const auto value =
-        ReadInteger(text.substr(start, pos - start), IntegerDigits::Decimal, OutOfRange::Fails);
+    int value = 0;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        value = std::min(value * 10 + (text[pos] - '0'), kPastEveryRange);
+        ++pos;
+    }
+    if (pos == start) return std::nullopt;
     SkipBlanks(text, pos);
     return value;
 }

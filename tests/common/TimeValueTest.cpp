@@ -37,18 +37,28 @@ TEST(StrToTime, AcceptsHoursWithOptionalMinutesAndSecondsAndBlanks) {
         TimeValue value;
     };
     const Case cases[] = {
-        {"8:05:00", TimeFromParts(8, 5, 0)},     {"0:0:0", 0.0},
-        {"23:59:59", TimeFromParts(23, 59, 59)}, {"8:05", TimeFromParts(8, 5, 0)},
-        {"8", TimeFromParts(8, 0, 0)},           {" 8 : 05 : 07 ", TimeFromParts(8, 5, 7)},
+        {"8:05:00", TimeFromParts(8, 5, 0)},
+        {"0:0:0", 0.0},
+        {"23:59:59", TimeFromParts(23, 59, 59)},
+        {"8:05", TimeFromParts(8, 5, 0)},
+        {"8", TimeFromParts(8, 0, 0)},
+        {" 8 : 05 : 07 ", TimeFromParts(8, 5, 7)},
         {"08:5:7", TimeFromParts(8, 5, 7)},
+        // Leading zeros do not count, however many there are.
+        {"00008", TimeFromParts(8, 0, 0)},
+        {"00023:00059:00059", TimeFromParts(23, 59, 59)},
+        {" 0007 : 00000000000000000000005 ", TimeFromParts(7, 5, 0)},
+        {"000000000000000000000000000000", 0.0},
     };
     for (const auto& c : cases) EXPECT_EQ(StrToTime(c.text), c.value) << c.text;
 }
 
 TEST(StrToTime, RejectsEverythingElseNamingTheText) {
-    const char* bad[] = {"",       " ",      "24:00:00", "12:60:00", "12:00:60", "12:00:00:00",
-                         "12::00", ":12",    "12:",      "a",        "12:3a",    "-1:00",
-                         "+1:00",  "1 2:00", "12.00.00"};
+    const char* bad[] = {"", " ", "24:00:00", "12:60:00", "12:00:60", "12:00:00:00", "12::00",
+                         ":12", "12:", "a", "12:3a", "-1:00", "+1:00", "1 2:00", "12.00.00",
+                         // Out of range however it is written.
+                         "00024", "8:000060", "8:00:0000060", "99999999999999999999",
+                         "1:00000000000000000000100"};
     for (const char* text : bad) {
         EXPECT_FALSE(TryStrToTime(text).has_value()) << '"' << text << '"';
         try {
