@@ -4,6 +4,7 @@
 #include "common/GbkCodec.h"
 #include "common/SplitLine.h"
 #include "common/TextFile.h"
+#include "common/TextRules.h"
 
 namespace heronfarm {
 
@@ -34,14 +35,19 @@ void WriteAccountFile(const std::filesystem::path& path, const std::vector<Accou
     std::vector<std::string> lines;
     lines.reserve(accounts.size() + otherLines.size());
     for (const auto& account : accounts) {
-        const auto nickname = Utf8ToGbk(account.Nickname);
-        const auto number = Utf8ToGbk(account.Number);
-        const auto password = Utf8ToGbk(account.ScrambledPassword);
+        // No field may end the line or add a field, whoever filled the record.
+        const auto nickname = Utf8ToGbk(OneLine(account.Nickname));
+        const auto number = Utf8ToGbk(OneLine(account.Number));
+        const auto password = Utf8ToGbk(OneLine(account.ScrambledPassword));
         if (!nickname || !number || !password) {
             throw EncodingError("账号 [" + account.Number + "] 的昵称 \"" + account.Nickname +
                                 "\" 中有无法保存的字符，请修改后再保存。");
         }
-        lines.push_back(*nickname + '\t' + *number + '\t' + *password);
+        std::string line = *nickname + '\t' + *number + '\t' + *password;
+        // SplitLine gives no field after a final tab: an empty password needs a second tab to
+        // read back as a third field, else the account would turn into a short line.
+        if (password->empty()) line += '\t';
+        lines.push_back(std::move(line));
     }
     lines.insert(lines.end(), otherLines.begin(), otherLines.end());
     WriteFileAtomically(path, JoinTextLines(lines), FileAccess::OwnerOnly);

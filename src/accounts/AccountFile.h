@@ -30,7 +30,10 @@ std::optional<AccountFileContent> ReadAccountFile(const std::filesystem::path& p
 // Cuts GBK file bytes into accounts and other lines.
 AccountFileContent ParseAccountFile(std::string_view bytes);
 
-// Replaces the file atomically, owner-only: the accounts in order, then `otherLines`.
+// Replaces the file atomically, owner-only: the accounts in order, then `otherLines`. Tabs and
+// line breaks in a field are written as OneLine makes them. An account with an empty password
+// (only a hand-edited file has one) is written with a second tab after it, "nickname\tnumber\t\t",
+// which reads back as the same account; every other line is "nickname\tnumber\tpassword".
 // Throws EncodingError naming the account (never its password) when GBK cannot hold a field,
 // FileError when the file cannot be written; the old file is untouched then.
 void WriteAccountFile(const std::filesystem::path& path, const std::vector<Account>& accounts,

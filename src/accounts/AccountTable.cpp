@@ -20,9 +20,7 @@ std::string DeleteConfirmationText(const std::string& number) {
 }
 
 std::string CleanNickname(std::string_view text) {
-    std::string withoutTabs(text);
-    std::erase(withoutTabs, '\t');
-    return std::string(TrimBlanks(withoutTabs));
+    return std::string(TrimBlanks(WithoutControlCharacters(text)));
 }
 
 bool IsAccountNumberText(std::string_view text) {

@@ -36,8 +36,9 @@ extern const char* const kPasswordNotSavableMessage;
 // "确认要删除 [%s] 吗？" with the number text.
 std::string DeleteConfirmationText(const std::string& number);
 
-// The nickname as stored: every tab removed, then blanks and control characters cut from both
-// ends.
+// The nickname as stored: tabs and control characters removed, each line break (CR, LF or CR LF)
+// turned into one blank, then blanks cut from both ends. A pasted line break must not split the
+// account's line in User.cfg.
 std::string CleanNickname(std::string_view text);
 
 // "0", or a text that converts to a non-zero 32-bit integer.

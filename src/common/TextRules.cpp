@@ -27,6 +27,12 @@ std::string OneLine(std::string_view text) {
     return out;
 }
 
+std::string WithoutControlCharacters(std::string_view text) {
+    std::string out = OneLine(text);
+    std::erase_if(out, [](char c) { return static_cast<unsigned char>(c) < ' ' || c == '\x7F'; });
+    return out;
+}
+
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),

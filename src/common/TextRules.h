@@ -12,6 +12,9 @@ std::string_view TrimBlanks(std::string_view text);
 // LF or CR LF) becomes one blank.
 std::string OneLine(std::string_view text);
 
+// OneLine, then every other control character (below the space, and DEL) removed.
+std::string WithoutControlCharacters(std::string_view text);
+
 // Compares ASCII letters without regard to case; other bytes must match exactly.
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 

@@ -63,6 +63,17 @@ TEST(AccountFile, ReaderKeepsThreeFieldsAndSetsShortLinesAside) {
               "a\t1\tAA\r\n\xD0\xA1\t4\tBB\r\nonly-nickname\r\nb\t2\r\nc\t3\t\r\n");
 }
 
+TEST(AccountFile, NoFieldBreaksTheLineAndAnEmptyPasswordGetsASecondTab) {
+    TempDir dir;
+    WriteAccountFile(dir / "User.cfg", {{"x\ny", "1", "A\tB"}, {"z", "2", ""}, {"w", "3", "CD"}});
+    EXPECT_EQ(Slurp(dir / "User.cfg"), "x y\t1\tAB\r\nz\t2\t\t\r\nw\t3\tCD\r\n");
+    const auto content = ReadAccountFile(dir / "User.cfg");
+    ASSERT_TRUE(content.has_value());
+    const std::vector<Account> expected = {{"x y", "1", "AB"}, {"z", "2", ""}, {"w", "3", "CD"}};
+    EXPECT_EQ(content->accounts, expected);
+    EXPECT_TRUE(content->otherLines.empty());
+}
+
 TEST(AccountFile, EmptyTableWritesAnEmptyFileAndNoFileReadsAsNothing) {
     TempDir dir;
     EXPECT_FALSE(ReadAccountFile(dir / "User.cfg").has_value());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -348,6 +349,22 @@ TEST_F(AccountManagerTest, OkWritesGbkOwnerOnlyAndReloadsTheMenu) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     ASSERT_EQ(menu.menu()->actions().size(), 2);
     EXPECT_EQ(menu.menu()->actions()[1]->text(), "2)    麦穗 (&2)");
+}
+
+TEST_F(AccountManagerTest, PastedNicknameWithALineBreakSavesOneLine) {
+    Spill(UserCfg(), kXiaoHeLine);
+    Open();
+    QApplication::clipboard()->setText("Ab\ncd");
+    nicknameEdit->clear();
+    nicknameEdit->paste();
+    Type(numberEdit, "5");
+    Type(passwordEdit, "pw");
+    QTest::mouseClick(addOrModifyButton, Qt::LeftButton);
+    QTest::mouseClick(okButton, Qt::LeftButton);
+    EXPECT_EQ(FileBytes(),
+              kXiaoHeLine + "Ab cd\t5\t" + ScramblePassword("pw", DefaultPasswordKey()) + "\r\n");
+    ASSERT_EQ(menu.menu()->actions().size(), 2);
+    EXPECT_EQ(menu.menu()->actions()[1]->text(), "2)    Ab cd (&2)");
 }
 
 TEST_F(AccountManagerTest, FailedWriteKeepsTheDialogOpenAndTheMenu) {

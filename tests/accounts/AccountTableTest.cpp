@@ -33,7 +33,22 @@ TEST(CleanNickname, RemovesTabsAndTrimsControlCharacters) {
         std::string cleaned;
     };
     const Case cases[] = {
-        {"  小禾 ", "小禾"}, {"a\tb", "ab"}, {"\t a b \t", "a b"}, {"\x01x\x1F", "x"}, {" \t ", ""},
+        {"  小禾 ", "小禾"},
+        {"a\tb", "ab"},
+        {"\t a b \t", "a b"},
+        {"\x01x\x1F", "x"},
+        {" \t ", ""},
+        // A pasted line break becomes one blank, as in reminder messages; other control
+        // characters go.
+        {"Ab\ncd", "Ab cd"},
+        {"Ab\r\ncd", "Ab cd"},
+        {"Ab\rcd", "Ab cd"},
+        {"\r\nAb\r\n", "Ab"},
+        {"A\x01"
+         "b\x7F\x1F"
+         "c",
+         "Abc"},
+        {"稻\x0B香", "稻香"},
     };
     for (const auto& c : cases) EXPECT_EQ(CleanNickname(c.text), c.cleaned) << c.text;
 }
@@ -108,6 +123,44 @@ TEST(DeleteAccount, RemovesTheFirstMatchAndKeepsTheOrder) {
     ASSERT_EQ(table.Count(), 2);
     EXPECT_EQ(table.Accounts[0].Number, "1");
     EXPECT_EQ(table.Accounts[1].Number, "3");
+}
+
+TEST(AccountTableFile, PastedLineBreakStaysInsideTheAccountsLine) {
+    TempDir dir;
+    for (const bool modify : {false, true}) {
+        AccountTable table;
+        if (modify) table.Accounts.push_back({"old", "7", "AB"});
+        const auto edit = AddOrModifyAccount(table, modify, "Ab\ncd\r\n", "7", "pw", kKey);
+        ASSERT_NE(edit.kind, AccountEdit::Kind::Refused);
+        SaveAccountTable(dir / "User.cfg", table);
+        const std::string bytes = ReadWholeFile(dir / "User.cfg").value();
+        EXPECT_EQ(bytes, "Ab cd\t7\t" + ScramblePassword("pw", kKey) + "\r\n") << modify;
+
+        const AccountTable reloaded = LoadAccountTable(dir / "User.cfg");
+        ASSERT_EQ(reloaded.Count(), 1) << modify;
+        EXPECT_EQ(reloaded.Accounts[0].Nickname, "Ab cd");
+        EXPECT_TRUE(reloaded.OtherLines.empty());
+        SaveAccountTable(dir / "User.cfg", reloaded);
+        EXPECT_EQ(ReadWholeFile(dir / "User.cfg"), bytes) << modify;
+    }
+}
+
+TEST(AccountTableFile, EmptyPasswordStaysAnAccountAcrossSaves) {
+    TempDir dir;
+    // Hand-edited: an empty password field, and one after a trailing pair of tabs.
+    std::ofstream(dir / "User.cfg", std::ios::binary) << "a\t1\t\tx\r\nb\t2\tAB\r\nc\t3\t\t\r\n";
+    const std::vector<Account> expected = {{"a", "1", ""}, {"b", "2", "AB"}, {"c", "3", ""}};
+
+    std::string saved;
+    for (int round = 0; round < 3; ++round) {
+        const AccountTable table = LoadAccountTable(dir / "User.cfg");
+        EXPECT_EQ(table.Accounts, expected) << round;
+        EXPECT_TRUE(table.OtherLines.empty()) << round;
+        SaveAccountTable(dir / "User.cfg", table);
+        saved = ReadWholeFile(dir / "User.cfg").value();
+        // Lines with a password keep their layout; the extra fields go, as for any account.
+        EXPECT_EQ(saved, "a\t1\t\t\r\nb\t2\tAB\r\nc\t3\t\t\r\n") << round;
+    }
 }
 
 TEST(AccountTableFile, LongFileLoadsWholeAndSavesWithoutLoss) {

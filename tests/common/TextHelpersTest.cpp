@@ -155,6 +155,23 @@ TEST(TextRules, OneLineDropsTabsAndTurnsEachBreakIntoOneBlank) {
     for (const auto& c : cases) EXPECT_EQ(OneLine(c.in), c.out) << c.in;
 }
 
+TEST(TextRules, WithoutControlCharactersKeepsOneLineAndDropsTheRest) {
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"Ab\ncd", "Ab cd"},
+        {"Ab\r\ncd", "Ab cd"},
+        {"a\tb", "ab"},
+        {"a\x01"
+         "b\x1F\x7F",
+         "ab"},
+        {"\x0B稻香\x0C", "稻香"},
+        {" a ", " a "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WithoutControlCharacters(c.in), c.out) << c.in;
+}
+
 TEST(TextRules, EqualsIgnoringAsciiCaseFoldsOnlyAsciiLetters) {
     EXPECT_TRUE(EqualsIgnoringAsciiCase("MainformParam", "mainformparam"));
     EXPECT_FALSE(EqualsIgnoringAsciiCase("Width", "Widt"));
