@@ -54,6 +54,7 @@ void ReminderWatch::Tick() {
         lock_.Release();
         secondInstance_ = !lock_.TryAcquire();
         if (secondInstance_) return;
+        TakeOverTimerSets();
     }
     if (timerSets_.Count == 0) return;
     const TimeValue now = clock_.TimeOfDay();
@@ -81,6 +82,22 @@ void ReminderWatch::Tick() {
         if (saveError) std::rethrow_exception(saveError);
         return;
     }
+}
+
+void ReminderWatch::TakeOverTimerSets() {
+    // The table loaded at this instance's start is stale: the earlier watcher has fired and
+    // deleted reminders since, and its settings dialog may have replaced the file.
+    ReminderList current;
+    try {
+        heronfarm::LoadTimerSets(current, path_);
+    } catch (const AppError&) {
+        // Firing from the stale table could repeat reminders and overwrite the file with it.
+        timerSets_ = ReminderList{};
+        FillTimerBar();
+        throw;
+    }
+    timerSets_ = std::move(current);
+    FillTimerBar();
 }
 
 void ReminderWatch::StepBarSelection(MouseButton button) {

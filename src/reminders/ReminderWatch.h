@@ -41,7 +41,9 @@ class ReminderWatch final : public ReminderListOwner {
     void FillTimerBar();
     void RefreshTimerBar() { FillTimerBar(); }
 
-    // The once-a-second check, after the clock text. Fires at most one due reminder. Throws
+    // The once-a-second check, after the clock text. Fires at most one due reminder. A later
+    // instance retries the lock first; when it gets it, it reads TimerSet.cfg afresh and refills
+    // the bar before checking (an unreadable file leaves it an empty table and throws). Throws
     // AppError when the file cannot be saved; the popup is shown before that.
     void Tick();
 
@@ -61,6 +63,8 @@ class ReminderWatch final : public ReminderListOwner {
     void AcceptTimerSets(const ReminderList& table) override;
 
   private:
+    void TakeOverTimerSets();
+
     Clock& clock_;
     InstanceLock& lock_;
     ReminderNotifier& popup_;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "FakeReminderPorts.h"
 #include "common/InstanceLock.h"
 #include "fakes/FakeClock.h"
+#include "fakes/FileFixtures.h"
 #include "fakes/TempDir.h"
 #include "reminders/ReminderWatch.h"
 
@@ -118,6 +120,95 @@ TEST(InstanceTakeover, OneWatcherAndALaterInstanceTakesOverAfterItExits) {
     EXPECT_EQ(third.Tick(), "SN");   // the second one holds it now
     EXPECT_FALSE(std::filesystem::exists(dir / "second.cfg"));
     EXPECT_TRUE(std::filesystem::exists(dir / "third.cfg"));
+}
+
+// Two watches over one data directory, each with its own lock handle on the shared lock file (a
+// second open file takes no part in the first one's flock, as in another process).
+TEST(InstanceTakeover, TheLaterInstanceWatchesTheFileAsItIsWhenItTakesOver) {
+    TempDir dir;
+    const auto lockPath = dir / "instance.lock";
+    const auto cfg = dir / "TimerSet.cfg";
+    testing::Spill(cfg, "8:05:00\t0\t1\tA\r\n8:10:00\t1\t1\tB\r\n");
+    testing::FakeClock clock;
+
+    auto firstLock = std::make_unique<FileInstanceLock>(lockPath);
+    testing::FakePopup firstPopup;
+    testing::FakeBar firstBar;
+    auto first = std::make_unique<ReminderWatch>(clock, *firstLock, firstPopup, firstBar, cfg);
+    first->LoadTimerSets();
+    first->FillTimerBar();
+
+    FileInstanceLock secondLock(lockPath);
+    testing::FakePopup secondPopup;
+    testing::FakeBar secondBar;
+    ReminderWatch second(clock, secondLock, secondPopup, secondBar, cfg);
+    second.LoadTimerSets();
+    second.FillTimerBar();
+    ASSERT_FALSE(first->SecondInstance());
+    ASSERT_TRUE(second.SecondInstance());
+    EXPECT_EQ(secondBar.items, (std::vector<std::string>{"A (8:05:00)", "B (8:10:00)"}));
+
+    clock.timeOfDay = TimeFromParts(8, 5, 0);
+    first->Tick();
+    second.Tick();
+    EXPECT_EQ(firstPopup.shows, 1);
+    EXPECT_EQ(secondPopup.shows, 0);
+
+    // The user replaces B by C in the first instance's settings, then closes it.
+    ReminderList edited;
+    AppendTimerSet(edited, {0, TimeFromParts(8, 5, 30), false, true, "C"});
+    first->AcceptTimerSets(edited);
+    first.reset();
+    firstLock.reset();
+
+    clock.timeOfDay = TimeFromParts(8, 5, 4);
+    second.Tick();
+    EXPECT_FALSE(second.SecondInstance());
+    EXPECT_EQ(secondPopup.shows, 0) << secondPopup.label;  // A fired 4 s ago in the first
+    EXPECT_EQ(secondBar.items, std::vector<std::string>{"C (8:05:30)"});
+    EXPECT_EQ(secondBar.selected, 0);
+    EXPECT_EQ(testing::Slurp(cfg), "8:05:30\t0\t1\tC\r\n");
+
+    clock.timeOfDay = TimeFromParts(8, 5, 30);
+    second.Tick();
+    EXPECT_EQ(secondPopup.shows, 1);
+    EXPECT_EQ(secondPopup.label, "【8:05:30】\r\nC");
+    EXPECT_FALSE(std::filesystem::exists(cfg));
+
+    clock.timeOfDay = TimeFromParts(8, 10, 0);
+    second.Tick();
+    EXPECT_EQ(secondPopup.shows, 1);  // B was deleted
+    EXPECT_FALSE(std::filesystem::exists(cfg));
+}
+
+TEST(InstanceTakeover, AFileEmptiedByTheEarlierWatcherLeavesNothingToFire) {
+    TempDir dir;
+    const auto lockPath = dir / "instance.lock";
+    const auto cfg = dir / "TimerSet.cfg";
+    testing::Spill(cfg, "8:05:00\t0\t1\tA\r\n");
+    testing::FakeClock clock;
+    clock.timeOfDay = TimeFromParts(8, 5, 0);
+
+    auto firstLock = std::make_unique<FileInstanceLock>(lockPath);
+    ASSERT_TRUE(firstLock->TryAcquire());
+    FileInstanceLock secondLock(lockPath);
+    testing::FakePopup popup;
+    testing::FakeBar bar;
+    ReminderWatch second(clock, secondLock, popup, bar, cfg);
+    second.LoadTimerSets();
+    second.FillTimerBar();
+    ASSERT_TRUE(second.SecondInstance());
+
+    // The earlier watcher fired the last reminder (an empty table is no file), then ended.
+    std::filesystem::remove(cfg);
+    firstLock.reset();
+    second.Tick();
+    EXPECT_FALSE(second.SecondInstance());
+    EXPECT_EQ(popup.shows, 0);
+    EXPECT_EQ(second.TimerSets().Count, 0);
+    EXPECT_EQ(bar.items, std::vector<std::string>{kEmptyBarItem});
+    EXPECT_EQ(bar.selected, -1);
+    EXPECT_FALSE(std::filesystem::exists(cfg));
 }
 
 }  // namespace
