@@ -357,6 +357,7 @@ TEST_F(AccountManagerTest, PastedNicknameWithALineBreakSavesOneLine) {
     QApplication::clipboard()->setText("Ab\ncd");
     nicknameEdit->clear();
     nicknameEdit->paste();
+    ASSERT_EQ(nicknameEdit->text(), "Ab\ncd");  // the edit keeps the pasted break
     Type(numberEdit, "5");
     Type(passwordEdit, "pw");
     QTest::mouseClick(addOrModifyButton, Qt::LeftButton);
