@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,23 +13,98 @@
 namespace heronfarm {
 namespace {
 
+constexpr std::string_view kTemporaryInfix = ".tmp-";
+constexpr std::size_t kTemporaryRandomLength = 6;  // mkstemp's XXXXXX
+
 [[noreturn]] void Fail(const std::filesystem::path& path, int error) {
-    throw FileError("Cannot create file \"" + path.string() + "\". " + std::strerror(error));
+    throw FileError("Cannot create file \"" + path.string() + "\". " + std::strerror(error),
+                    std::strerror(error));
+}
+
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    auto folder = path.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
+
+// Makes the rename itself durable. Best effort: the file is already in place, and some file
+// systems refuse to sync a folder.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+bool IsTemporaryLetter(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Removes a temporary file that no save holds any more. A save keeps its file locked from just
+// after creating it until it has renamed it; the kernel drops the lock of a killed process.
+bool RemoveIfAbandoned(const std::filesystem::path& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool removed = false;
+    struct stat opened {};
+    struct stat named {};
+    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+        named.st_ino == opened.st_ino) {
+        removed = unlink(path.c_str()) == 0;
+    }
+    close(fd);
+    return removed;
 }
 
 }  // namespace
 
+bool IsTemporaryNameOf(std::string_view candidate, std::string_view fileName) {
+    if (candidate.size() != fileName.size() + kTemporaryInfix.size() + kTemporaryRandomLength ||
+        !candidate.starts_with(fileName)) {
+        return false;
+    }
+    candidate.remove_prefix(fileName.size());
+    if (!candidate.starts_with(kTemporaryInfix)) return false;
+    candidate.remove_prefix(kTemporaryInfix.size());
+    for (const char c : candidate) {
+        if (!IsTemporaryLetter(c)) return false;
+    }
+    return true;
+}
+
+int RemoveStaleTemporaryFiles(const std::vector<std::filesystem::path>& files) {
+    int removed = 0;
+    for (const auto& file : files) {
+        const std::string name = file.filename().string();
+        std::error_code error;
+        std::filesystem::directory_iterator entries(FolderOf(file), error);
+        if (error) continue;
+        for (const auto& entry : entries) {
+            if (IsTemporaryNameOf(entry.path().filename().string(), name) &&
+                RemoveIfAbandoned(entry.path())) {
+                ++removed;
+            }
+        }
+    }
+    return removed;
+}
+
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          FileAccess access) {
-    std::string temporary = path.string() + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
+    std::string temporary =
+        path.string() + std::string(kTemporaryInfix) + std::string(kTemporaryRandomLength, 'X');
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) Fail(path, errno);
 
     auto abandon = [&](int error) {
-        close(fd);
         unlink(temporary.c_str());
+        close(fd);
         Fail(path, error);
     };
+
+    // Held until the rename, so that the start-up cleanup of another instance leaves this file
+    // alone (RemoveStaleTemporaryFiles).
+    if (flock(fd, LOCK_EX) != 0) abandon(errno);
 
     // mkstemp makes the file owner-only; widen it to what the user's umask allows otherwise.
     mode_t mode = S_IRUSR | S_IWUSR;
@@ -49,16 +125,10 @@ void WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
         written += static_cast<std::size_t>(n);
     }
     if (fsync(fd) != 0) abandon(errno);
-    if (close(fd) != 0) {
-        const int error = errno;
-        unlink(temporary.c_str());
-        Fail(path, error);
-    }
-    if (rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        unlink(temporary.c_str());
-        Fail(path, error);
-    }
+    if (rename(temporary.c_str(), path.c_str()) != 0) abandon(errno);
+    // The data was synced above: closing cannot lose it any more.
+    close(fd);
+    SyncFolder(FolderOf(path));
 }
 
 }  // namespace heronfarm

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace heronfarm {
 
@@ -21,7 +22,13 @@ class ConversionError : public AppError {
 // A file that cannot be read, created or written.
 class FileError : public AppError {
   public:
-    using AppError::AppError;
+    // `reason`: the system's own words for the cause, when a system call failed.
+    explicit FileError(const std::string& message, std::string reason = {})
+        : AppError(message), reason_(std::move(reason)) {}
+    const std::string& Reason() const { return reason_; }
+
+  private:
+    std::string reason_;
 };
 
 // Text that the GBK code page cannot hold.

@@ -109,9 +109,11 @@ void IniFile::WriteString(const std::string& section, const std::string& key,
     std::swap(lines, lines_);
     try {
         Save();
-    } catch (const FileError&) {
+    } catch (const FileError& error) {
         std::swap(lines, lines_);
-        throw FileError("Unable to write to " + path_.string());
+        std::string message = "Unable to write to " + path_.string();
+        if (!error.Reason().empty()) message += ". " + error.Reason();
+        throw FileError(message, error.Reason());
     }
 }
 

@@ -24,7 +24,8 @@ class IniFile {
     // True when the value reads as a non-zero integer.
     bool ReadBool(const std::string& section, const std::string& key, bool defaultValue) const;
 
-    // Throw FileError naming the file when it cannot be written.
+    // Throw FileError "Unable to write to <file>" followed by the system's reason when the file
+    // cannot be written.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInteger(const std::string& section, const std::string& key, std::int32_t value);
     void WriteBool(const std::string& section, const std::string& key, bool value);

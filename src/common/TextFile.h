@@ -23,10 +23,20 @@ std::string JoinTextLines(const std::vector<std::string>& lines);
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 // Replaces the file so that a reader sees the old content or the new, never a torn one: a
-// temporary file in the same folder is written, flushed and renamed over the target.
-// Throws FileError naming the file when it cannot be written.
+// temporary file "<name>.tmp-XXXXXX" in the same folder is written, flushed and renamed over the
+// target, and the folder is flushed. Throws FileError naming the file, with the system's reason,
+// when it cannot be written.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          FileAccess access = FileAccess::Normal);
+
+// True when `candidate` is a temporary name that WriteFileAtomically uses for `fileName`:
+// the name, ".tmp-", then six ASCII letters or digits.
+bool IsTemporaryNameOf(std::string_view candidate, std::string_view fileName);
+
+// Removes the temporary files that interrupted saves (a killed process, a power cut) left beside
+// these files; a save still in progress keeps its own. Nothing else is touched: not other names,
+// not folders, not symbolic links. Returns how many files it removed.
+int RemoveStaleTemporaryFiles(const std::vector<std::filesystem::path>& files);
 
 // GBK text files, converted from and to UTF-8 line by line.
 std::optional<std::vector<std::string>> ReadGbkLines(const std::filesystem::path& path);

@@ -14,12 +14,14 @@
 #include "common/Clock.h"
 #include "common/DataDirectory.h"
 #include "common/InstanceLock.h"
+#include "common/TextFile.h"
 #include "common/Version.h"
 #include "common/qt/QtDesktop.h"
 #include "common/qt/QtDialogs.h"
 #include "localservice/qt/LocalLumoService.h"
 #include "panes/qt/QtWebBrowser.h"
 #include "popup/AlsaSoundOutput.h"
+#include "shell/DataPaths.h"
 #include "shell/WindowTitle.h"
 #include "shell/qt/HeronFarmApplication.h"
 #include "shell/qt/HeronFarmProgram.h"
@@ -140,6 +142,10 @@ int main(int argc, char** argv) {
     }
 
     const std::filesystem::path dataDir = DataDirectoryPath(ProcessEnvironment());
+    // What saves killed half-way left behind; a save of another running instance keeps its own.
+    const DataPaths dataPaths = DataPaths::In(dataDir);
+    RemoveStaleTemporaryFiles(
+        {dataPaths.userCfg, dataPaths.timerSetCfg, dataPaths.setupIni, dataDir / "bugu.wav"});
     const std::filesystem::path programDir =
         QFileInfo(HeronFarmApplication::applicationFilePath()).absolutePath().toStdString();
 

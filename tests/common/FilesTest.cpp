@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -102,6 +104,129 @@ TEST(AtomicWrite, AnUnwritableFolderIsReportedNamingTheFile) {
     }
 }
 
+// The temporary files of saves in `folder`, by name.
+std::vector<std::string> TemporaryFiles(const std::filesystem::path& folder,
+                                        const std::string& fileName) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (IsTemporaryNameOf(name, fileName)) names.push_back(name);
+    }
+    return names;
+}
+
+TEST(AtomicWrite, TemporaryNamesAreRecognisableAndNothingElseIs) {
+    struct Case {
+        const char* name;
+        bool temporary;
+    };
+    const Case cases[] = {
+        {"User.cfg.tmp-aZ09xQ", true},
+        {"User.cfg.tmp-aZ09x", false},
+        {"User.cfg.tmp-aZ09xQQ", false},
+        {"User.cfg.tmp-aZ 9xQ", false},
+        {"User.cfg.tmp-aZ_9xQ", false},
+        {"User.cfg.aZ09xQ", false},
+        {"user.cfg.tmp-aZ09xQ", false},
+        {"XUser.cfg.tmp-aZ09xQ", false},
+        {"User.cfg", false},
+        {"User.cfg.tmp-", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsTemporaryNameOf(c.name, "User.cfg"), c.temporary) << c.name;
+
+    // A save leaves only its target behind.
+    TempDir dir;
+    WriteFileAtomically(dir / "User.cfg", "x");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(StaleTemporaryFiles, OnlyLeftoversOfTheGivenFilesGo) {
+    TempDir dir;
+    const auto user = dir / "User.cfg";
+    const auto timers = dir / "TimerSet.cfg";
+    Spill(user, "accounts\r\n");
+    const std::vector<std::string> leftovers = {"User.cfg.tmp-Ab12Cd", "TimerSet.cfg.tmp-000000"};
+    const std::vector<std::string> kept = {
+        "User.cfg.Ab12Cd",  // not our pattern (a user's copy could be named so)
+        "User.cfg.tmp-Ab12C",   "User.cfg.tmp-Ab12Cde", "user.cfg.tmp-Ab12Cd",
+        "Notes.txt.tmp-Ab12Cd",  // a file that is not one of ours
+        "Setup.ini.tmp-Ab12Cd",  // ours, but not in the list given
+    };
+    for (const auto& name : leftovers) Spill(dir / name, "stale");
+    for (const auto& name : kept) Spill(dir / name, "user's");
+    std::filesystem::create_directory(dir / "User.cfg.tmp-Folder");
+    Spill(dir / "precious", "user's");
+    std::filesystem::create_symlink(dir / "precious", dir / "User.cfg.tmp-Link00");
+
+    EXPECT_EQ(RemoveStaleTemporaryFiles({user, timers}), 2);
+    for (const auto& name : leftovers) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    for (const auto& name : kept) EXPECT_EQ(Slurp(dir / name), "user's") << name;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "User.cfg.tmp-Folder"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "User.cfg.tmp-Link00"));
+    EXPECT_EQ(Slurp(dir / "precious"), "user's");
+    EXPECT_EQ(Slurp(user), "accounts\r\n");
+
+    // A missing folder is nothing to clean.
+    EXPECT_EQ(RemoveStaleTemporaryFiles({dir / "none" / "User.cfg"}), 0);
+}
+
+TEST(StaleTemporaryFiles, ASaveInProgressKeepsItsFile) {
+    TempDir dir;
+    const auto live = dir / "User.cfg.tmp-Live00";
+    Spill(live, "half");
+    // What a running save holds: its own open file with the lock on it.
+    const int fd = open(live.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    EXPECT_EQ(RemoveStaleTemporaryFiles({dir / "User.cfg"}), 0);
+    EXPECT_TRUE(std::filesystem::exists(live));
+    close(fd);  // the save ended without renaming it (as a killed one does)
+    EXPECT_EQ(RemoveStaleTemporaryFiles({dir / "User.cfg"}), 1);
+    EXPECT_FALSE(std::filesystem::exists(live));
+}
+
+TEST(StaleTemporaryFiles, KillsDuringSavesLeaveNothingAfterTheCleanup) {
+    TempDir dir;
+    const auto target = dir / "User.cfg";
+    const std::string first(std::size_t{64} * 1024, 'a');
+    const std::string second(std::size_t{64} * 1024, 'b');
+    WriteFileAtomically(target, first);
+
+    // Children save in a loop and report each save; each is killed after a few, mostly in the
+    // middle of the next one.
+    int kills = 0;
+    for (; kills < 40 && TemporaryFiles(dir.path(), "User.cfg").size() < 8; ++kills) {
+        int reports[2];
+        ASSERT_EQ(pipe(reports), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(reports[0]);
+            for (int n = 0;; ++n) {
+                WriteFileAtomically(target, n % 2 == 0 ? second : first);
+                if (write(reports[1], "s", 1) != 1) _exit(1);
+            }
+        }
+        close(reports[1]);
+        char report = 0;
+        for (int n = 0; n <= kills % 3; ++n) ASSERT_EQ(read(reports[0], &report, 1), 1);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(reports[0]);
+    }
+    // The fault being cleaned up is real: killed saves did leave files behind.
+    const auto left = TemporaryFiles(dir.path(), "User.cfg");
+    ASSERT_FALSE(left.empty()) << "no kill landed inside a save in " << kills << " kills";
+
+    EXPECT_EQ(RemoveStaleTemporaryFiles({target}), static_cast<int>(left.size()));
+    EXPECT_TRUE(TemporaryFiles(dir.path(), "User.cfg").empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    const std::string content = Slurp(target);
+    EXPECT_TRUE(content == first || content == second) << "a torn file of " << content.size();
+}
+
 TEST(IniFile, ReadsWithTheWindowsRules) {
     TempDir dir;
     Spill(dir / "Setup.ini",
@@ -142,7 +267,10 @@ TEST(IniFile, AWriteThatFailsNamesTheFile) {
         ini.WriteBool("MainformParam", "Maximized", true);
         FAIL();
     } catch (const FileError& error) {
-        EXPECT_EQ(error.what(), "Unable to write to " + (dir / "gone" / "Setup.ini").string());
+        // The written text first, then the system's reason.
+        EXPECT_EQ(error.what(), "Unable to write to " + (dir / "gone" / "Setup.ini").string() +
+                                    ". No such file or directory");
+        EXPECT_EQ(error.Reason(), "No such file or directory");
     }
 }
 
