@@ -11,8 +11,8 @@ jobs=$(nproc)
 
 status=0
 
-echo "clang-format: checking the layout of src/, tests/ and bench/"
-find src tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
+echo "clang-format: checking the layout of src/, tests/, bench/ and fuzz/"
+find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
     xargs -0 clang-format --dry-run --Werror || status=1
 
 echo "clang-tidy: checking the translation units of src/ and tests/ with $jobs jobs"

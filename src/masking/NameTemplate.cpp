@@ -3,8 +3,6 @@
 #include <chrono>
 #include <string_view>
 
-#include "common/TextFile.h"
-
 namespace heronfarm {
 namespace {
 
@@ -56,10 +54,10 @@ std::uint8_t RandomTemplateBytes::NextByte() {
     return static_cast<std::uint8_t>(distribution_(generator_));
 }
 
-void WriteNameTemplate(const std::filesystem::path& path, TemplateByteSource& bytes) {
+std::string DrawNameTemplate(TemplateByteSource& bytes) {
     std::array<std::uint8_t, 3> drawn{};
     for (auto& b : drawn) b = bytes.NextByte();
-    WriteFileAtomically(path, NameTemplate(drawn), FileAccess::OwnerOnly);
+    return NameTemplate(drawn);
 }
 
 }  // namespace heronfarm

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <random>
 #include <string>
 
@@ -36,8 +35,7 @@ class RandomTemplateBytes final : public TemplateByteSource {
     std::uniform_int_distribution<int> distribution_{0, 254};
 };
 
-// Writes the template with three fresh bytes as the whole content of the file at path, atomically
-// and readable by the owner only. Throws FileError when the file cannot be written.
-void WriteNameTemplate(const std::filesystem::path& path, TemplateByteSource& bytes);
+// The template with three fresh bytes drawn from `bytes`.
+std::string DrawNameTemplate(TemplateByteSource& bytes);
 
 }  // namespace heronfarm

@@ -3,13 +3,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "common/Errors.h"
+#include "common/TextRules.h"
 #include "masking/SharedObjects.h"
 
 namespace heronfarm {
 namespace {
+
+namespace fs = std::filesystem;
 
 // Attributes mapped to permissions: a folder keeps only "directory", a file gets "none" (owner
 // read/write), a replaced file "read-only".
@@ -31,16 +38,23 @@ class Descriptor {
     int fd_;
 };
 
+std::string Reason(int error) { return std::strerror(error); }
+
+[[noreturn]] void ThrowFolderError(const fs::path& folder, int error) {
+    throw FileError("Cannot open folder \"" + folder.string() + "\". " + Reason(error));
+}
+
 // The names in the folder, read before anything in it changes so that a replaced file is not
 // met twice.
-std::vector<std::string> ListNames(int folderFd) {
+std::vector<std::string> ListNames(int folderFd, const fs::path& folder) {
     std::vector<std::string> names;
     const int listingFd = dup(folderFd);
-    if (listingFd < 0) return names;
+    if (listingFd < 0) ThrowFolderError(folder, errno);
     DIR* listing = fdopendir(listingFd);
     if (listing == nullptr) {
+        const int error = errno;
         close(listingFd);
-        return names;
+        ThrowFolderError(folder, error);
     }
     while (const dirent* entry = readdir(listing)) {
         const std::string name = entry->d_name;
@@ -50,65 +64,112 @@ std::vector<std::string> ListNames(int folderFd) {
     return names;
 }
 
-// Opens a sub-folder without following a link; a folder without read permission gets its
-// permissions first.
-int OpenSubfolder(int parentFd, const std::string& name) {
-    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-    int fd = openat(parentFd, name.c_str(), kFlags);
-    if (fd < 0) {
-        fchmodat(parentFd, name.c_str(), kFolderMode, 0);
-        fd = openat(parentFd, name.c_str(), kFlags);
-    }
-    return fd;
+// The entry itself, whatever it is, never what a link points to; opening it this way reads no
+// content and needs no permission on it, and the descriptor keeps naming the same entry however
+// the folder changes meanwhile.
+std::string ProcPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// Sets the mode of the object behind an O_PATH descriptor (fchmod refuses those).
+void SetMode(int pathFd, mode_t mode) { chmod(ProcPath(pathFd).c_str(), mode); }
+
+// A name for the new file beside the one it replaces, not taken yet.
+std::string FreshName(const std::string& name) {
+    static std::mt19937 generator{std::random_device{}()};
+    return "." + name + ".new-" + std::to_string(generator());
 }
 
-void Walk(int folderFd, const std::filesystem::path& folder, std::string_view fileName,
-          const TemplateWriter& writeTemplate) {
-    for (const std::string& name : ListNames(folderFd)) {
-        struct stat status {};
-        if (fstatat(folderFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISLNK(status.st_mode)) continue;  // the walk stays inside its own folder
-        if (S_ISDIR(status.st_mode)) {
-            const Descriptor subfolder(OpenSubfolder(folderFd, name));
-            if (subfolder.get() < 0) continue;
-            fchmod(subfolder.get(), kFolderMode);
-            Walk(subfolder.get(), folder / name, fileName, writeTemplate);
-            continue;
+// Creates the new content beside the old file and renames it over the old entry: the folder is
+// the descriptor the walk holds, the new file is made with O_EXCL and never through a link, and
+// the rename replaces the entry itself, whatever it has become.
+void ReplaceFileAt(int folderFd, const std::string& name, const fs::path& path,
+                   const std::string& content) {
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = FreshName(name);
+        fd = openat(folderFd, temporary.c_str(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kPlainFileMode);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        throw FileError("Cannot create file \"" + path.string() + "\". " + Reason(errno));
+    }
+    const Descriptor file(fd);
+    std::size_t written = 0;
+    while (written < content.size()) {
+        const ssize_t n = write(fd, content.data() + written, content.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            unlinkat(folderFd, temporary.c_str(), 0);
+            throw FileError("Cannot write file \"" + path.string() + "\". " + Reason(error));
         }
-        fchmodat(folderFd, name.c_str(), kPlainFileMode, 0);
-        if (SameNameIgnoringCase(name, fileName)) {
-            const std::filesystem::path path = folder / name;
-            writeTemplate(path);
-            fchmodat(folderFd, name.c_str(), kReadOnlyMode, 0);
-        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (fsync(fd) != 0 || fchmod(fd, kReadOnlyMode) != 0 ||
+        renameat(folderFd, temporary.c_str(), folderFd, name.c_str()) != 0) {
+        const int error = errno;
+        unlinkat(folderFd, temporary.c_str(), 0);
+        throw FileError("Cannot write file \"" + path.string() + "\". " + Reason(error));
     }
 }
+
+struct Walker {
+    std::string_view fileName;
+    const TemplateContent& content;
+    MaskingReport& report;
+
+    void Walk(int folderFd, const fs::path& folder) {
+        for (const std::string& name : ListNames(folderFd, folder)) {
+            const Descriptor entry(openat(folderFd, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            if (entry.get() < 0) {
+                if (errno == ENOENT) continue;  // gone since the listing
+                ThrowFolderError(folder / name, errno);
+            }
+            struct stat status {};
+            if (fstat(entry.get(), &status) != 0) ThrowFolderError(folder / name, errno);
+            if (S_ISLNK(status.st_mode)) continue;  // the walk stays inside its own folder
+            if (S_ISDIR(status.st_mode)) {
+                SetMode(entry.get(), kFolderMode);
+                // Reopened through the descriptor, so it is the folder that was checked.
+                const Descriptor subfolder(
+                    open(ProcPath(entry.get()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+                if (subfolder.get() < 0) ThrowFolderError(folder / name, errno);
+                Walk(subfolder.get(), folder / name);
+                continue;
+            }
+            // A file with another name elsewhere would be changed there too.
+            if (S_ISREG(status.st_mode) && status.st_nlink > 1) {
+                report.skippedLinkedFiles.push_back(folder / name);
+                continue;
+            }
+            SetMode(entry.get(), kPlainFileMode);
+            if (S_ISREG(status.st_mode) && EqualsIgnoringAsciiCase(name, fileName)) {
+                const fs::path path = folder / name;
+                ReplaceFileAt(folderFd, name, path, content(path));
+            }
+        }
+    }
+};
 
 }  // namespace
 
-bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    const auto lower = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
-void ReplaceSharedObjects(const std::filesystem::path& folder, std::string_view fileName,
-                          const TemplateWriter& writeTemplate) {
+MaskingReport ReplaceSharedObjects(const fs::path& folder, std::string_view fileName,
+                                   const TemplateContent& content) {
+    MaskingReport report;
     const Descriptor root(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (root.get() < 0) return;
-    Walk(root.get(), folder, fileName, writeTemplate);
+    if (root.get() < 0) {
+        if (errno == ENOENT) return report;  // no Flash storage: nothing to mask
+        ThrowFolderError(folder, errno);
+    }
+    Walker{fileName, content, report}.Walk(root.get(), folder);
+    return report;
 }
 
-void ReplaceSharedObjects(const std::filesystem::path& folder, std::string_view fileName,
-                          TemplateByteSource& bytes) {
-    ReplaceSharedObjects(folder, fileName, [&bytes](const std::filesystem::path& path) {
-        WriteNameTemplate(path, bytes);
-    });
+MaskingReport ReplaceSharedObjects(const fs::path& folder, std::string_view fileName,
+                                   TemplateByteSource& bytes) {
+    return ReplaceSharedObjects(folder, fileName,
+                                [&bytes](const fs::path&) { return DrawNameTemplate(bytes); });
 }
 
 }  // namespace heronfarm

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "localservice/qt/LocalLumoService.h"
 #include "panes/AddressSet.h"
@@ -45,9 +50,17 @@ std::optional<Reply> TakeReply(QByteArray& buffer, bool headOnly = false) {
 // host resolver rules sent it here.
 class Client {
   public:
-    explicit Client(quint16 port) { socket_.connectToHost(QHostAddress::LocalHost, port); }
+    explicit Client(quint16 port, qint64 readBufferSize = 0) {
+        socket_.setReadBufferSize(readBufferSize);
+        socket_.connectToHost(QHostAddress::LocalHost, port);
+    }
 
     void Send(const QByteArray& bytes) { socket_.write(bytes); }
+    void ReadFreely() { socket_.setReadBufferSize(0); }
+    bool WaitConnected() {
+        return QTest::qWaitFor([&] { return socket_.state() == QAbstractSocket::ConnectedState; },
+                               10000);
+    }
 
     // Spins the event loop, so the server in this thread can answer.
     std::optional<Reply> Receive(bool headOnly = false) {
@@ -189,6 +202,75 @@ TEST_F(LocalLumoServiceTest, KeepsAConnectionForPipelinedRequests) {
     ASSERT_TRUE(missing.has_value());
     EXPECT_EQ(missing->status, 404) << "the HEAD answer carried no body to misread";
     EXPECT_TRUE(client.WaitClosed());
+}
+
+TEST_F(LocalLumoServiceTest, AClientThatPipelinesAndNeverReadsIsHeldBackNotBuffered) {
+    constexpr int kRequests = 3000;  // about 29 MB of answers
+    Client client(service_.Port(), 4096);
+    QByteArray requests;
+    for (int i = 0; i < kRequests; ++i) requests += RequestFor("GET", addresses_.loginUrlFriends);
+    client.Send(requests);
+
+    std::size_t peak = 0;
+    QElapsedTimer spinning;
+    spinning.start();
+    while (spinning.elapsed() < 1500) {
+        QTest::qWait(10);
+        peak = std::max(peak, service_.BufferedBytes());
+    }
+    EXPECT_GT(peak, 0U) << "the service never took the requests";
+    EXPECT_LE(peak, std::size_t{256} * 1024);
+
+    RecordProperty("peakBufferedBytes", static_cast<int>(peak));
+
+    // Held back, not dropped: every answer arrives once the client reads.
+    client.ReadFreely();
+    int answered = 0;
+    while (answered < kRequests) {
+        const auto reply = client.Receive();
+        if (!reply.has_value()) break;
+        EXPECT_EQ(reply->status, 200);
+        ++answered;
+    }
+    EXPECT_EQ(answered, kRequests);
+}
+
+TEST(LocalLumoServiceLimits, SlowClientsNeitherHoldTheirSlotsNorLockOthersOut) {
+    ServiceLimits limits;
+    limits.maxConnections = 4;
+    limits.requestDeadlineMs = 800;
+    LocalLumoService service({}, limits);
+    ASSERT_TRUE(service.Start());
+    const AddressSet addresses = AddressSet::Build();
+
+    // Each slow client sends a byte of its request head every 100 ms and never finishes it.
+    std::vector<std::unique_ptr<Client>> slow;
+    for (int i = 0; i < limits.maxConnections; ++i) {
+        slow.push_back(std::make_unique<Client>(service.Port()));
+        ASSERT_TRUE(slow.back()->WaitConnected());
+        slow.back()->Send("GET / HTTP/1.1\r\n");
+    }
+    QTimer trickle;
+    QObject::connect(&trickle, &QTimer::timeout, [&] {
+        for (auto& client : slow) {
+            if (client->State() == QAbstractSocket::ConnectedState) client->Send("X");
+        }
+    });
+    trickle.start(100);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return service.ConnectionCount() == limits.maxConnections; }));
+
+    // A full house makes room for newcomers.
+    for (int i = 0; i < 5; ++i) {
+        Client client(service.Port());
+        client.Send(RequestFor("GET", addresses.friendsHomePage));
+        const auto reply = client.Receive();
+        ASSERT_TRUE(reply.has_value()) << "request " << i;
+        EXPECT_EQ(reply->status, 200);
+    }
+
+    // Bytes trickling in do not extend a request's time: every slow client is closed.
+    for (auto& client : slow) EXPECT_TRUE(client->WaitClosed());
 }
 
 TEST_F(LocalLumoServiceTest, ListensOnLoopbackAndStops) {

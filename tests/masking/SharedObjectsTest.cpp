@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "common/Errors.h"
+#include "common/TextRules.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/TempDir.h"
 #include "masking/NameTemplate.h"
@@ -100,18 +108,6 @@ TEST(RandomTemplateBytes, DrawsEveryByteFromZeroTo254) {
     EXPECT_EQ(*seen.rbegin(), 254);
 }
 
-TEST(WriteNameTemplate, ReplacesTheWholeFileWithFreshBytes) {
-    TempDir dir;
-    const fs::path path = dir / "FarmWorld.sol";
-    Write(path, std::string(500, 'x'));
-    CountingBytes bytes;
-    WriteNameTemplate(path, bytes);
-    EXPECT_EQ(Read(path), ExpectedFile(1, 2, 3));
-    WriteNameTemplate(path, bytes);
-    EXPECT_EQ(Read(path), ExpectedFile(4, 5, 6));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
-}
-
 class ReplaceSharedObjectsTest : public ::testing::Test {
   protected:
     fs::path Flash() const { return dir / "Flash Player"; }
@@ -147,6 +143,16 @@ TEST_F(ReplaceSharedObjectsTest, ReplacesEveryCopyWithBytesOfItsOwnAndLeavesItRe
     // Nine bytes drawn, three for each file.
     EXPECT_EQ(contents, (std::set<std::string>{"\x01\x02\x03", "\x04\x05\x06", "\x07\x08\x09"}));
     EXPECT_TRUE(fs::exists(Flash() / ".cache"));  // hidden names stay as they are
+}
+
+TEST_F(ReplaceSharedObjectsTest, ReplacesTheWholeFileWithFreshBytesAndLeavesNothingBeside) {
+    const fs::path path = Flash() / "FarmWorld.sol";
+    Write(path, std::string(500, 'x'));
+    ReplaceSharedObjects(Flash(), "FarmWorld.sol", bytes);
+    EXPECT_EQ(Read(path), ExpectedFile(1, 2, 3));
+    ReplaceSharedObjects(Flash(), "FarmWorld.sol", bytes);
+    EXPECT_EQ(Read(path), ExpectedFile(4, 5, 6));
+    EXPECT_EQ(std::distance(fs::directory_iterator(Flash()), fs::directory_iterator()), 1);
 }
 
 TEST_F(ReplaceSharedObjectsTest, ClearsAttributesOfEverythingElseAndMatchesOnlyTheName) {
@@ -185,6 +191,120 @@ TEST_F(ReplaceSharedObjectsTest, NeverFollowsOrChangesSymbolicLinks) {
     EXPECT_EQ(Snapshot(dir.path()), before);
 }
 
+TEST_F(ReplaceSharedObjectsTest, FilesWithOtherNamesElsewhereAreLeftAloneAndReported) {
+    const fs::path outside = dir / "outside";
+    Write(outside / "saved.sol", "outside data", fs::perms(0444));
+    Write(outside / "notes.txt", "outside data", fs::perms(0644));
+    fs::create_directories(Flash() / "x");
+    fs::create_hard_link(outside / "saved.sol", Flash() / "x" / "FarmWorld.sol");
+    fs::create_hard_link(outside / "notes.txt", Flash() / "notes.txt");
+
+    const MaskingReport report = ReplaceSharedObjects(Flash(), "FarmWorld.sol", bytes);
+
+    EXPECT_EQ(Mode(outside / "saved.sol"), 0444u);
+    EXPECT_EQ(Mode(outside / "notes.txt"), 0644u);
+    EXPECT_EQ(Read(outside / "saved.sol"), "outside data");
+    const std::set<fs::path> skipped(report.skippedLinkedFiles.begin(),
+                                     report.skippedLinkedFiles.end());
+    EXPECT_EQ(skipped,
+              (std::set<fs::path>{Flash() / "x" / "FarmWorld.sol", Flash() / "notes.txt"}));
+
+    dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Ok, DialogAnswer::Ok};
+    MaskPlayerName(dialogs, Flash(), bytes);
+    ASSERT_EQ(dialogs.shown.size(), 3u);
+    EXPECT_EQ(dialogs.shown[1].text, "修改成功！请重新登录农场.");
+    EXPECT_NE(dialogs.shown[2].text.find((Flash() / "notes.txt").string()), std::string::npos);
+}
+
+// Runs `body` in a child process and gives its exit status; keeps limits set there out of the
+// test process.
+int InChild(const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) _exit(body());
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
+}
+
+TEST_F(ReplaceSharedObjectsTest, AFolderThatCannotBeOpenedIsAnErrorNotSuccess) {
+    // Deeper than the descriptors the child may hold: the bottom file cannot be reached.
+    fs::path deep = Flash();
+    for (int level = 0; level < 80; ++level) deep /= "d";
+    Write(deep / "FarmWorld.sol", "old");
+
+    const int status = InChild([&] {
+        const rlimit limit{40, 40};
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) return 10;
+        FakeDialogs childDialogs;
+        childDialogs.answers = {DialogAnswer::Ok, DialogAnswer::Ok};
+        MaskPlayerName(childDialogs, Flash(), bytes);
+        if (childDialogs.shown.size() != 2) return 11;
+        if (childDialogs.shown[1].caption != "LumoFarm") return 12;  // the error, not success
+        return 0;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Read(deep / "FarmWorld.sol"), "old");
+}
+
+// Swaps an entry of the tree for a link to the outside, and back, as fast as it can while the
+// walk runs; bounded in count and time. Nothing outside may change.
+TEST_F(ReplaceSharedObjectsTest, EntriesSwappedForLinksDuringTheWalkTouchNothingOutside) {
+    const fs::path outside = dir / "outside";
+    Write(outside / "FarmWorld.sol", "outside data", fs::perms(0444));
+    Write(outside / "other.txt", "outside data", fs::perms(0444));
+    fs::permissions(outside, fs::perms(0555));
+    fs::create_directories(dir / "spare");
+    constexpr int kPlainFiles = 100;
+    for (int i = 0; i < kPlainFiles; ++i) Write(Flash() / "p" / std::to_string(i), "x");
+    Write(Flash() / "f" / "FarmWorld.sol", "x");
+    const auto outsideBefore = Snapshot(outside);
+
+    // Swaps entries of the tree for links to the outside and back, as fast as it can, while the
+    // walks run: a plain file, the file to replace, and a whole folder. Each swap renames a ready
+    // entry over the tree's one, as an attacker would.
+    std::atomic<bool> done{false};
+    std::thread swapper([&] {
+        const fs::path spare = dir / "spare";
+        const fs::path file = Flash() / "f" / "FarmWorld.sol";
+        const fs::path folder = Flash() / "f";
+        std::error_code ignored;
+        for (int i = 0; i < 1'000'000 && !done; ++i) {
+            const fs::path plain = Flash() / "p" / std::to_string(i % kPlainFiles);
+            fs::create_symlink(outside / "other.txt", spare / "link", ignored);
+            fs::rename(plain, spare / "real", ignored);
+            fs::rename(spare / "link", plain, ignored);
+            fs::remove(plain, ignored);
+            fs::rename(spare / "real", plain, ignored);
+            if (i % 8 != 0) continue;
+            fs::create_symlink(outside / "FarmWorld.sol", spare / "link", ignored);
+            fs::rename(file, spare / "real", ignored);
+            fs::rename(spare / "link", file, ignored);
+            fs::remove(file, ignored);
+            fs::rename(spare / "real", file, ignored);
+            fs::rename(folder, spare / "real-folder", ignored);
+            fs::create_directory_symlink(outside, folder, ignored);
+            fs::remove(folder, ignored);
+            fs::rename(spare / "real-folder", folder, ignored);
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    int walks = 0;
+    while (walks < 5000 && std::chrono::steady_clock::now() - start < std::chrono::seconds(4)) {
+        try {
+            ReplaceSharedObjects(Flash(), "FarmWorld.sol", bytes);
+        } catch (const FileError&) {
+            // An entry that vanished mid-walk may end a walk; the point is what it touched.
+        }
+        ++walks;
+    }
+    done = true;
+    swapper.join();
+
+    RecordProperty("walks", walks);
+    EXPECT_GT(walks, 0);
+    EXPECT_EQ(Snapshot(outside), outsideBefore);
+}
+
 TEST_F(ReplaceSharedObjectsTest, MissingFolderIsNoError) {
     EXPECT_NO_THROW(ReplaceSharedObjects(dir / "nowhere", "FarmWorld.sol", bytes));
 }
@@ -194,9 +314,9 @@ TEST_F(ReplaceSharedObjectsTest, WriteErrorEndsTheWalk) {
                               Flash() / "c" / "FarmWorld.sol"};
     for (const auto& path : files) Write(path, "old");
     int calls = 0;
-    const TemplateWriter failSecond = [&](const fs::path& path) {
+    const TemplateContent failSecond = [&](const fs::path& path) {
         if (++calls == 2) throw FileError("Cannot create file \"" + path.string() + "\".");
-        WriteNameTemplate(path, bytes);
+        return DrawNameTemplate(bytes);
     };
 
     EXPECT_THROW(ReplaceSharedObjects(Flash(), "FarmWorld.sol", failSecond), FileError);
@@ -208,11 +328,11 @@ TEST_F(ReplaceSharedObjectsTest, WriteErrorEndsTheWalk) {
 }
 
 TEST_F(ReplaceSharedObjectsTest, SameNameIgnoresTheCaseOfLatinLettersOnly) {
-    EXPECT_TRUE(SameNameIgnoringCase("farmworld.SOL", "FarmWorld.sol"));
-    EXPECT_TRUE(SameNameIgnoringCase("FARMWORLD.SOL", "FarmWorld.sol"));
-    EXPECT_FALSE(SameNameIgnoringCase("FarmWorld.sol ", "FarmWorld.sol"));
-    EXPECT_FALSE(SameNameIgnoringCase("FarmWorld_sol", "FarmWorld.sol"));
-    EXPECT_FALSE(SameNameIgnoringCase("", "FarmWorld.sol"));
+    EXPECT_TRUE(EqualsIgnoringAsciiCase("farmworld.SOL", "FarmWorld.sol"));
+    EXPECT_TRUE(EqualsIgnoringAsciiCase("FARMWORLD.SOL", "FarmWorld.sol"));
+    EXPECT_FALSE(EqualsIgnoringAsciiCase("FarmWorld.sol ", "FarmWorld.sol"));
+    EXPECT_FALSE(EqualsIgnoringAsciiCase("FarmWorld_sol", "FarmWorld.sol"));
+    EXPECT_FALSE(EqualsIgnoringAsciiCase("", "FarmWorld.sol"));
 }
 
 const char* const kConfirmation =
@@ -261,7 +381,7 @@ TEST_F(ReplaceSharedObjectsTest, CommandReportsSuccessWhenThereIsNoFolder) {
 TEST_F(ReplaceSharedObjectsTest, CommandShowsTheWriteErrorInsteadOfSuccess) {
     Write(Flash() / "x" / "FarmWorld.sol", "old");
     dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Ok};
-    const TemplateWriter failing = [](const fs::path&) {
+    const TemplateContent failing = [](const fs::path&) -> std::string {
         throw FileError("Cannot create file \"x\".");
     };
 
