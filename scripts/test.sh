@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Builds HeronFarm with its tests and runs them all: the full build under ctest, the source
-# checks (clang-format and clang-tidy, scripts/check-sources.sh), then the Qt-free core tests
-# again with AddressSanitizer and UndefinedBehaviorSanitizer.
+# checks (clang-format and clang-tidy, scripts/check-sources.sh), the Qt-free core tests again
+# with AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-dependencies.sh
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja > /dev/null
+cmake -S . -B build -G Ninja -DHERONFARM_TESTS=ON > /dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
@@ -19,3 +19,5 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+scripts/fuzz.sh 10

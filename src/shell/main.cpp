@@ -143,9 +143,7 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path dataDir = DataDirectoryPath(ProcessEnvironment());
     // What saves killed half-way left behind; a save of another running instance keeps its own.
-    const DataPaths dataPaths = DataPaths::In(dataDir);
-    RemoveStaleTemporaryFiles(
-        {dataPaths.userCfg, dataPaths.timerSetCfg, dataPaths.setupIni, dataDir / "bugu.wav"});
+    RemoveLeftoversOfKilledSaves(DataPaths::In(dataDir));
     const std::filesystem::path programDir =
         QFileInfo(HeronFarmApplication::applicationFilePath()).absolutePath().toStdString();
 
