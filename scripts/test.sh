@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/install-dependencies.sh
 jobs=$(nproc)
 
-cmake -S . -B build -G Ninja > /dev/null
+cmake -S . -B build -G Ninja -DHERONFARM_TESTS=ON > /dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
