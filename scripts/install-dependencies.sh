@@ -8,6 +8,7 @@ packages=(
     libgl-dev libxkbcommon-dev libasound2-dev
     libgtest-dev libgmock-dev clang-format clang-tidy clang libclang-rt-14-dev
     fonts-noto-cjk qt6-translations-l10n xvfb xauth x11-utils openbox psmisc
+    dpkg-dev file desktop-file-utils appstream groff-base
 )
 
 missing=()

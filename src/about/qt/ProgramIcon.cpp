@@ -9,7 +9,7 @@ namespace heronfarm {
 namespace {
 
 // Drawn on a 64-unit square and scaled, so every size keeps the same shape.
-QPixmap DrawSprout(int size) {
+QImage DrawSprout(int size) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -53,14 +53,17 @@ QPixmap DrawSprout(int size) {
     painter.drawPath(right);
 
     painter.end();
-    return QPixmap::fromImage(image);
+    return image;
 }
 
 }  // namespace
 
+QImage ProgramIconImage(int size) { return DrawSprout(size); }
+
 QIcon ProgramIcon() {
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) icon.addPixmap(DrawSprout(size));
+    for (const int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addPixmap(QPixmap::fromImage(DrawSprout(size)));
     return icon;
 }
 
