@@ -17,6 +17,7 @@
 #include "common/CommandErrors.h"
 #include "common/NumberEditRules.h"
 #include "common/qt/Fonts.h"
+#include "common/qt/OwnedWindows.h"
 #include "common/qt/UpDown.h"
 #include "timetable/CropTable.h"
 #include "timetable/TimetableRules.h"
@@ -42,7 +43,7 @@ Widget* Named(Widget* widget, const char* name) {
 }  // namespace
 
 TimetableWindow::TimetableWindow(Clock& clock, Dialogs& dialogs, QWidget* owner)
-    : QWidget(owner, Qt::Window), clock_(clock), dialogs_(dialogs), owner_(owner) {
+    : QWidget(owner, kOwnedWindowFlags), clock_(clock), dialogs_(dialogs), owner_(owner) {
     setObjectName(QStringLiteral("TForm6"));
     setWindowTitle(QStringLiteral("作物成熟时间表"));
     setFont(SongFont());
