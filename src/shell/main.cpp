@@ -18,6 +18,7 @@
 #include "common/Version.h"
 #include "common/qt/QtDesktop.h"
 #include "common/qt/QtDialogs.h"
+#include "common/qt/Translations.h"
 #include "localservice/qt/LocalLumoService.h"
 #include "panes/qt/QtWebBrowser.h"
 #include "popup/AlsaSoundOutput.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
     HeronFarmApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
     HeronFarmApplication::setQuitOnLastWindowClosed(false);
     HeronFarmApplication::setWindowIcon(ProgramIcon());
+    InstallChineseTranslations(app);
 
     // The service must listen, and the browser learn where, before the first profile exists.
     LocalLumoService service;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 
 #include "about/qt/AboutBox.h"
 #include "about/qt/ProgramIcon.h"
@@ -149,6 +151,40 @@ TEST(ProgramIcon, HasSmallAndLargeSizes) {
         // The sprout is drawn, not a blank square.
         EXPECT_NE(image.pixelColor(size / 2, size * 3 / 8), image.pixelColor(1, 1)) << size;
     }
+}
+
+// The product name and the community's name are two names, apart by at least a blank.
+TEST_F(AboutBoxTest, ProductNameKeepsAGapBeforeTheCommunity) {
+    box.show();
+    const int blank = productName->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    const int nameEnd =
+        productName->x() + productName->fontMetrics().horizontalAdvance(productName->text());
+    EXPECT_GE(community->x() - nameEnd, blank);
+    EXPECT_GE(communityShort->x() - (community->x() + community->width()), blank);
+}
+
+// The underline is drawn, not cut off below the label: a line of the link's colour under nearly
+// the whole text.
+TEST_F(AboutBoxTest, LinkShowsItsUnderline) {
+    box.show();
+    const QImage image = publisherLink->grab().toImage();
+    const QColor ink = publisherLink->palette().color(QPalette::WindowText);
+    const int textWidth = std::min(
+        image.width(), publisherLink->fontMetrics().horizontalAdvance(publisherLink->text()));
+    int longestInkRow = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        int inked = 0;
+        for (int x = 0; x < textWidth; ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - ink.red()) + std::abs(pixel.green() - ink.green()) +
+                    std::abs(pixel.blue() - ink.blue()) <
+                120) {
+                ++inked;
+            }
+        }
+        longestInkRow = std::max(longestInkRow, inked);
+    }
+    EXPECT_GE(longestInkRow, textWidth * 9 / 10) << "text width " << textWidth;
 }
 
 }  // namespace

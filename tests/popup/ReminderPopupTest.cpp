@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -208,6 +210,51 @@ TEST_F(ReminderPopupTest, KeeperDoesNotTakeTheKeyboard) {
     EXPECT_EQ(QApplication::focusWidget(), &work);
     EXPECT_EQ(QApplication::activeWindow(), &work);
     EXPECT_TRUE(form->isVisible());
+}
+
+// The longest message the settings dialog takes is 40 characters, after the time line; wide
+// characters fill a line soonest.
+TEST_F(ReminderPopupTest, LongestMessageFitsTheLabelAtNinePoints) {
+    auto form = Make();
+    QString fortyWide;
+    for (int i = 0; i < 40; ++i) fortyWide += QStringLiteral("收菜浇水除草杀虫")[i % 8];
+    ShowFor(*form, ("【23:59:59】\r\n" + fortyWide).toStdString(), false);
+    auto* label = Find<QLabel>(*form, "Label1");
+
+    EXPECT_EQ(QFontInfo(label->font()).pixelSize(), 12);  // 9 points at 96 dots an inch
+    ASSERT_TRUE(label->hasHeightForWidth());
+    EXPECT_LE(label->heightForWidth(label->width()), label->height());
+    // The measure is not blind: a longer text needs more than the label's height.
+    label->setText(label->text() + fortyWide);
+    EXPECT_GT(label->heightForWidth(label->width()), label->height());
+}
+
+// The indicator's dark pixels: its border, and a tick mark when ticked.
+int DarkPixelsOfIndicator(QCheckBox& box) {
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    const QRect indicator =
+        box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+    const QImage image = box.grab().toImage();
+    int dark = 0;
+    for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
+        for (int x = indicator.left(); x <= indicator.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 100) ++dark;
+        }
+    }
+    return dark;
+}
+
+TEST_F(ReminderPopupTest, GoLookBoxShowsATickMarkWhenTicked) {
+    auto form = Make();
+    ShowFor(*form, "x", false);
+    auto* box = Find<QCheckBox>(*form, "RzCheckBox1");
+    box->setChecked(false);
+    const int unticked = DarkPixelsOfIndicator(*box);
+    ASSERT_GT(unticked, 0);  // the border is seen
+    box->setChecked(true);
+    // A tick needs more than a few stray pixels: at least a stroke across the indicator.
+    EXPECT_GE(DarkPixelsOfIndicator(*box), unticked + 6);
 }
 
 }  // namespace

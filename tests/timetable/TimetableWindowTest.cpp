@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -281,6 +283,43 @@ TEST_F(TimetableWindowTest, LeavingAFieldFormatsIt) {
         listFromSowingButton->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(c.edit->text(), c.expected) << c.text;
     }
+}
+
+// Every item of the three choices shows whole, beside the arrow, not under it.
+TEST_F(TimetableWindowTest, ChoicesAreWideEnoughForTheirLongestItem) {
+    Show(TimeFromParts(12, 0, 0));
+    tabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    ASSERT_EQ(stageChoice->findText(QStringLiteral("成熟/盛开")), stageChoice->count() - 1);
+    for (QComboBox* combo : {cropChoice, seasonChoice, stageChoice}) {
+        SCOPED_TRACE(combo->objectName().toStdString());
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = false;
+        option.subControls = QStyle::SC_All;
+        const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                           QStyle::SC_ComboBoxEditField, combo);
+        // The label is drawn one pixel in from each side of the field.
+        for (const QString& item : Items(combo)) {
+            EXPECT_GE(field.width() - 2, combo->fontMetrics().horizontalAdvance(item))
+                << item.toStdString();
+        }
+    }
+}
+
+// Narrow columns cut their captions; hovering shows the whole caption.
+TEST_F(TimetableWindowTest, CutColumnHeadersHaveTheWholeCaptionAsHoverText) {
+    Show(TimeFromParts(12, 0, 0));
+    const QFontMetrics metrics(cropList->horizontalHeader()->font());
+    int cut = 0;
+    for (int column = 0; column < cropList->columnCount(); ++column) {
+        const QString caption = cropList->horizontalHeaderItem(column)->text();
+        if (metrics.horizontalAdvance(caption) <= cropList->columnWidth(column)) continue;
+        ++cut;
+        EXPECT_EQ(cropList->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                  caption);
+    }
+    EXPECT_GE(cut, 3);  // 季(成熟次数), 成熟时间(小时), 再成熟时间(小时) at least
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "about/qt/ProgramIcon.h"
 #include "common/Version.h"
@@ -118,15 +119,22 @@ AboutBox::AboutBox(Desktop& desktop, const std::function<void(const QString& hin
     versionPalette.setColor(QPalette::WindowText, palette().color(QPalette::ButtonText));
     versionLabel_->setPalette(versionPalette);
 
+    // The stand-in fonts draw the product name wider than 宋体 does; the community's names and
+    // link move right so that the product name keeps the gap it has in 宋体.
+    constexpr int kNameGap = 8;
+    const int shift = std::max(
+        0, productNameLabel_->x() + productNameLabel_->sizeHint().width() + kNameGap - 204);
     communityLabel_ = Named(new QLabel(QStringLiteral("云杉社区"), panel_), "Label1");
-    communityLabel_->move(204, 16);
+    communityLabel_->move(204 + shift, 16);
     communityShortLabel_ = Named(new QLabel(QStringLiteral("云杉"), panel_), "Label2");
-    communityShortLabel_->move(280, 16);
+    communityShortLabel_->move(280 + shift, 16);
 
     publisherLink_ = Named(
         new LinkLabel(QStringLiteral("发布：") + QString::fromLatin1(kPublisherAddress), panel_),
         "RzURLLabel1");
-    publisherLink_->setGeometry(204, 38, 186, 14);
+    // As high as its text with the underline, which a lower label cuts off.
+    publisherLink_->setGeometry(204 + shift, 38, 186,
+                                std::max(14, publisherLink_->sizeHint().height()));
     connect(publisherLink_, &LinkLabel::clicked, this, [this] { openPublisherPage(); });
 
     notes_ = Named(new QPlainTextEdit(panel_), "Memo1");

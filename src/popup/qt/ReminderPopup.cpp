@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShowEvent>
+#include <QStyleOptionButton>
+#include <QTextLayout>
 
 #include "common/CommandErrors.h"
 #include "popup/AlertSound.h"
@@ -29,6 +31,53 @@ PictureButton::PictureButton(const QPixmap& up, const QPixmap& down, QWidget* pa
 void PictureButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawPixmap(0, 0, isDown() ? down_ : up_);
+}
+
+int MessageLabel::heightForWidth(int width) const { return layOut(width, nullptr); }
+
+QSize MessageLabel::sizeHint() const { return {width(), layOut(width(), nullptr)}; }
+
+void MessageLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    layOut(width(), &painter);
+}
+
+int MessageLabel::layOut(int width, QPainter* painter) const {
+    const int pitch = QFontInfo(font()).pixelSize() + 1;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    int top = 0;
+    for (const QString& paragraph : text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            // The font's own line box, centred on the line's pitch.
+            line.setPosition(QPointF(0, top - (line.height() - pitch) / 2));
+            top += pitch;
+        }
+        layout.endLayout();
+        if (painter != nullptr) layout.draw(painter, QPointF(0, 0));
+    }
+    return top;
+}
+
+void TickBox::paintEvent(QPaintEvent* event) {
+    QCheckBox::paintEvent(event);
+    if (!isChecked()) return;
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRectF box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x1e, 0x3c, 0x14), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const qreal w = box.width();
+    const qreal h = box.height();
+    painter.drawPolyline(QPolygonF{{box.left() + w * 0.22, box.top() + h * 0.52},
+                                   {box.left() + w * 0.42, box.top() + h * 0.74},
+                                   {box.left() + w * 0.80, box.top() + h * 0.26}});
 }
 
 ReminderPopup::ReminderPopup(Desktop& desktop, SoundOutput& sound, Dialogs& dialogs,
@@ -64,14 +113,14 @@ ReminderPopup::ReminderPopup(Desktop& desktop, SoundOutput& sound, Dialogs& dial
     setMask(
         QBitmap::fromImage(picture.createMaskFromColor(kPopupKeyColour.rgb(), Qt::MaskInColor)));
 
-    messageLabel_ = new QLabel(QStringLiteral("  "), this);
+    messageLabel_ = new MessageLabel(QStringLiteral("  "), this);
     messageLabel_->setObjectName("Label1");
     messageLabel_->setGeometry(32, 32, 137, 69);
     messageLabel_->setTextFormat(Qt::PlainText);
     messageLabel_->setWordWrap(true);
     messageLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    goLookCheck_ = new QCheckBox(QStringLiteral("马上去看"), this);
+    goLookCheck_ = new TickBox(QStringLiteral("马上去看"), this);
     goLookCheck_->setObjectName("RzCheckBox1");
     goLookCheck_->setGeometry(28, 105, 67, 15);
     goLookCheck_->setChecked(true);

@@ -35,6 +35,35 @@ class PictureButton final : public QAbstractButton {
     QPixmap down_;
 };
 
+// The message label. Its lines are one pixel further apart than the font is high, as 宋体's
+// are, whatever the stand-in font's own line spacing: the longest message then fits at 9 points.
+class MessageLabel final : public QLabel {
+    Q_OBJECT
+  public:
+    using QLabel::QLabel;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    // Lays the text out in lines of `width`, draws it when a painter is given, and returns the
+    // height it takes.
+    int layOut(int width, QPainter* painter) const;
+};
+
+// A tick box whose indicator shows a tick mark when ticked, not only its fill colour.
+class TickBox final : public QCheckBox {
+    Q_OBJECT
+  public:
+    using QCheckBox::QCheckBox;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 // The notification popup: a borderless picture-shaped notice at the bottom-right of the work
 // area, kept on top without taking the keyboard, repeating the alert sound until closed. Its
 // controls carry their design identifiers as object names (see docs/WIDGETS.md).
@@ -93,8 +122,8 @@ class ReminderPopup final : public QWidget {
     std::optional<QPoint> dragOffset_;
 
     QLabel* picture_;
-    QLabel* messageLabel_;
-    QCheckBox* goLookCheck_;
+    MessageLabel* messageLabel_;
+    TickBox* goLookCheck_;
     PictureButton* closeButton_;
     QTimer* keepOnTopTimer_;
 };

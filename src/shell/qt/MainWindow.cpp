@@ -22,6 +22,7 @@
 #include "common/IniFile.h"
 #include "common/TimeValue.h"
 #include "common/qt/Fonts.h"
+#include "common/qt/OwnedWindows.h"
 #include "masking/SharedObjects.h"
 #include "shell/LegacyFiles.h"
 #include "shell/WindowTitle.h"
@@ -508,10 +509,7 @@ void MainWindow::showAboutBox() {
 }
 
 void MainWindow::showTimetable() {
-    if (!timetableWindow_) return;
-    timetableWindow_->show();
-    timetableWindow_->raise();
-    timetableWindow_->activateWindow();
+    if (timetableWindow_) BringUp(timetableWindow_);
 }
 
 void MainWindow::showSettingsMenu() { PopUpUnder(settingsMenu_, settingsButton_); }

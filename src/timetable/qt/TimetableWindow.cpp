@@ -17,6 +17,7 @@
 #include "common/CommandErrors.h"
 #include "common/NumberEditRules.h"
 #include "common/qt/Fonts.h"
+#include "common/qt/OwnedWindows.h"
 #include "common/qt/UpDown.h"
 #include "timetable/CropTable.h"
 #include "timetable/TimetableRules.h"
@@ -39,10 +40,19 @@ Widget* Named(Widget* widget, const char* name) {
     return widget;
 }
 
+// A drop-down list that is never narrower than its longest item: a text under the arrow is cut.
+class WholeItemsComboBox final : public QComboBox {
+  public:
+    explicit WholeItemsComboBox(QWidget* parent) : QComboBox(parent) {
+        setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 }  // namespace
 
 TimetableWindow::TimetableWindow(Clock& clock, Dialogs& dialogs, QWidget* owner)
-    : QWidget(owner, Qt::Window), clock_(clock), dialogs_(dialogs), owner_(owner) {
+    : QWidget(owner, kOwnedWindowFlags), clock_(clock), dialogs_(dialogs), owner_(owner) {
     setObjectName(QStringLiteral("TForm6"));
     setWindowTitle(QStringLiteral("作物成熟时间表"));
     setFont(SongFont());
@@ -123,12 +133,12 @@ void TimetableWindow::buildQueryTab() {
     auto* row = new QHBoxLayout(queryTab_);
     row->setContentsMargins(6, 4, 6, 4);
     row->setSpacing(2);
-    cropChoice_ = Named(new QComboBox(queryTab_), "ComboBox1");
-    seasonChoice_ = Named(new QComboBox(queryTab_), "ComboBox2");
+    cropChoice_ = Named(new WholeItemsComboBox(queryTab_), "ComboBox1");
+    seasonChoice_ = Named(new WholeItemsComboBox(queryTab_), "ComboBox2");
     seasonChoice_->addItem(QStringLiteral("第1季"));
     seasonChoice_->setCurrentIndex(0);
     nextStageLabel_ = Named(new QLabel(QStringLiteral("下一状态"), queryTab_), "Label2");
-    stageChoice_ = Named(new QComboBox(queryTab_), "ComboBox3");
+    stageChoice_ = Named(new WholeItemsComboBox(queryTab_), "ComboBox3");
     timeLeftLabel_ = Named(new QLabel(QStringLiteral("时间:"), queryTab_), "Label3");
     row->addWidget(cropChoice_);
     row->addWidget(seasonChoice_);
@@ -142,6 +152,8 @@ void TimetableWindow::buildQueryTab() {
     minutesLeftEdit_ = addNumberEdit(queryTab_, "LabeledEdit5", QStringLiteral("0"),
                                      QStringLiteral("分"), minutesLeftUpDown_, 60, 0);
     queryButton_ = Named(new QPushButton(QStringLiteral("确定"), queryTab_), "Button3");
+    // A button of the usual 75 pixels leaves the choices room for their longest items.
+    queryButton_->setFixedWidth(75);
     row->addSpacing(8);
     row->addWidget(queryButton_);
     row->addStretch(1);
@@ -177,6 +189,8 @@ void TimetableWindow::buildCropList() {
     cropList_->horizontalHeader()->setMinimumSectionSize(8);
     for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
         cropList_->setColumnWidth(i, kColumns[i].width);
+        // The narrow columns cut their captions; hovering shows them whole.
+        cropList_->horizontalHeaderItem(i)->setToolTip(captions[i]);
     }
     cropList_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     cropList_->horizontalHeader()->setHighlightSections(false);
