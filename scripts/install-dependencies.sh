@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-qpa-plugins
     libgl-dev libxkbcommon-dev libasound2-dev
     libgtest-dev libgmock-dev clang-format clang-tidy
-    fonts-noto-cjk qt6-translations-l10n xvfb xauth x11-utils openbox psmisc
+    fonts-noto-cjk qt6-translations-l10n xvfb xauth x11-utils openbox psmisc xdotool
 )
 
 missing=()
