@@ -197,6 +197,23 @@ TEST_F(PaneFocusTest, TheFirstClickAfterTheReminderBarTakesTheTypedKeys) {
     TypeInto(0, "verifycode", kTyped);
 }
 
+TEST_F(PaneFocusTest, TheFirstClickIntoAnInactiveWindowTakesTheTypedKeys) {
+    WaitForNormalLogin(0, addresses().loginUrlFriends);
+    QLineEdit other;
+    other.setWindowTitle(QStringLiteral("other"));
+    other.setGeometry(1200, 800, 200, 30);
+    other.show();
+    bool otherActive = false;
+    for (int attempt = 0; attempt < 10 && !otherActive; ++attempt) {
+        other.activateWindow();
+        otherActive = QTest::qWaitForWindowActive(&other, 1000);
+    }
+    ASSERT_TRUE(otherActive);
+    ClickIntoField(0, "verifycode");
+    TypeInto(0, "verifycode", kTyped);
+    EXPECT_TRUE(other.text().isEmpty());
+}
+
 TEST_F(PaneFocusTest, AfterSwitchingFarmsTheFirstClickTakesTheTypedKeys) {
     WaitForNormalLogin(0, addresses().loginUrlFriends);
     PressKey("F2");
