@@ -23,6 +23,8 @@ QtAccountMenu::QtAccountMenu(std::filesystem::path userCfgPath, Clock& clock, Di
 
 QtAccountMenu::~QtAccountMenu() = default;
 
+void QtAccountMenu::setAccountManager(AccountManagerDialog* dialog) { accountManager_ = dialog; }
+
 bool QtAccountMenu::reload() {
     bool reloaded = false;
     RunCommand(dialogs_, [&] { reloaded = model_.Reload(); });

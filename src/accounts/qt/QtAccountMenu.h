@@ -42,7 +42,7 @@ class QtAccountMenu : public QObject {
 
     void setFillHook(FillHook hook) { fillHook_ = std::move(hook); }
     // The account manager that openAccountManager shows; AccountManagerDialog registers itself.
-    void setAccountManager(AccountManagerDialog* dialog) { accountManager_ = dialog; }
+    void setAccountManager(AccountManagerDialog* dialog);
 
     QMenu* menu() const { return menu_; }
     // menuItems()[i] is the item of accounts()[i].

@@ -1,5 +1,7 @@
 #include "shell/qt/MainWindow.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -308,6 +310,19 @@ void MainWindow::run(Command&& command) {
     RunCommand(ports_.dialogs, std::forward<Command>(command));
 }
 
+void MainWindow::SetPanelVisible(int panel, bool visible) {
+    panels_[panel]->setVisible(visible);
+    // The pane shown takes the keyboard from the one hidden, so that the keys typed after a switch
+    // reach it.
+    if (visible && views_[panel]) views_[panel]->setFocus(Qt::OtherFocusReason);
+}
+
+bool MainWindow::inPanel(const QWidget* widget) const {
+    return widget && std::any_of(panels_.begin(), panels_.end(), [widget](const QWidget* panel) {
+               return panel->isAncestorOf(widget);
+           });
+}
+
 int MainWindow::visibleFarmPane() const {
     if (PanelVisible(0)) return 0;
     if (PanelVisible(1)) return 1;
@@ -325,9 +340,11 @@ bool MainWindow::followReminderBar(QObject* watched, QEvent* event) {
         return true;
     }
     if (watched == reminderBar_ && event->type() == QEvent::FocusOut) {
-        // Only a move to another control of the window, not the window losing the focus.
+        // Only a move to another control of the window, not the window losing the focus, and not
+        // a move into a pane: there the keyboard belongs to the page that was clicked or shown.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            !inPanel(QApplication::focusWidget())) {
             emit reminderBarLeft();
         }
         return true;

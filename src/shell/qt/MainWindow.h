@@ -163,13 +163,15 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     void showLoginMenu();
     bool routeViewKey(QObject* watched, QEvent* event);
     bool followReminderBar(QObject* watched, QEvent* event);
+    // Whether the widget lies inside one of the three game panels.
+    bool inPanel(const QWidget* widget) const;
     // Runs a user command; its error is shown, not thrown into the event loop.
     template <typename Command>
     void run(Command&& command);
 
     // PaneHost
     bool PanelVisible(int panel) const override { return panels_[panel]->isVisibleTo(this); }
-    void SetPanelVisible(int panel, bool visible) override { panels_[panel]->setVisible(visible); }
+    void SetPanelVisible(int panel, bool visible) override;
     bool IsMinimizedToTray() const override { return minimizedToTray_; }
 
     MainWindowPorts ports_;
