@@ -314,6 +314,10 @@ int MainWindow::visibleFarmPane() const {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle()) {
+        minimizeOnceExposed(event);
+        return false;
+    }
     if (followReminderBar(watched, event)) return false;
     return routeViewKey(watched, event);
 }
@@ -381,13 +385,20 @@ void MainWindow::maskPlayerName() {
     MaskPlayerName(ports_.dialogs, FlashPlayerDirectoryPath(ProcessEnvironment()));
 }
 
-void MainWindow::showAsPlaced() {
+void MainWindow::showAsPlaced(bool minimized) {
+    Qt::WindowStates state = Qt::WindowNoState;
     if (startPlacement_.maximized) {
         // Restoring it later gives the standard size at the restored place.
         pendingNormalGeometry_ = startPlacement_.geometry;
-        showMaximized();
-    } else {
-        show();
+        state |= Qt::WindowMaximized;
+    }
+    setWindowState(state);
+    show();
+    if (minimized) {
+        // A window manager ignores a window that asks to start minimized: it is minimized once
+        // the window manager has shown it.
+        minimizeWhenExposed_ = true;
+        windowHandle()->installEventFilter(this);
     }
 }
 
@@ -396,11 +407,35 @@ WindowGeometry MainWindow::outerGeometry() const {
     return {frame.left(), frame.top(), frame.width(), frame.height()};
 }
 
+void MainWindow::minimizeOnceExposed(QEvent* event) {
+    if (!minimizeWhenExposed_ || event->type() != QEvent::Expose || !windowHandle()->isExposed())
+        return;
+    minimizeWhenExposed_ = false;
+    QTimer::singleShot(0, this, [this] { showMinimized(); });
+}
+
+bool MainWindow::frameKnown() const { return frameGeometry() != geometry(); }
+
 void MainWindow::setOuterGeometry(const WindowGeometry& geometry) {
-    // The frame is known only once the window manager has decorated the window.
     const QSize frameExtra = frameGeometry().size() - size();
     resize(geometry.width - frameExtra.width(), geometry.height - frameExtra.height());
     move(geometry.left, geometry.top);
+    // Until the window manager has framed the window its frame counts as nothing, so the size
+    // set is the inner one: set it again once the frame is known.
+    if (frameKnown()) {
+        geometryBeforeFrame_.reset();
+    } else {
+        geometryBeforeFrame_ = geometry;
+    }
+}
+
+void MainWindow::placeOnceFramed() {
+    if (!geometryBeforeFrame_ || !frameKnown()) return;
+    const WindowGeometry geometry = *geometryBeforeFrame_;
+    geometryBeforeFrame_.reset();
+    // A maximized window gets its normal geometry when it is restored.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    if (outerGeometry() != geometry) setOuterGeometry(geometry);
 }
 
 void MainWindow::UpdateTitle(const std::string& nickname, const std::string& farmWord) {
@@ -422,13 +457,6 @@ void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    if (!startPlacement_.maximized) {
-        // Re-apply once the frame is known, so the whole window sits where it was placed.
-        QTimer::singleShot(0, this, [this] {
-            if (!isMaximized() && outerGeometry() != startPlacement_.geometry)
-                setOuterGeometry(startPlacement_.geometry);
-        });
-    }
     QTimer::singleShot(0, this, [this] { startAfterFirstShow(); });
 }
 
@@ -546,6 +574,13 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layOutPanels();
+    placeOnceFramed();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // Framing the window moves its inside: the frame is known from here on.
+    placeOnceFramed();
 }
 
 void MainWindow::layOutPanels() {

@@ -90,8 +90,9 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     // The visible farm pane for key routing: 0 or 1, or -1 when the home page pane shows.
     int visibleFarmPane() const;
 
-    // Shows the window as the placement says: maximized or at its stored geometry.
-    void showAsPlaced();
+    // Shows the window as the placement says: maximized or at its stored geometry; minimized (to
+    // the tray when there is one) when asked, and then restored to that state.
+    void showAsPlaced(bool minimized = false);
 
     void UpdateTitle(const std::string& nickname, const std::string& farmWord) override;
     // Pops the menu up under the "填表 F3" button.
@@ -100,7 +101,8 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     QString trayHint() const { return trayHint_; }
     bool minimizedToTray() const { return minimizedToTray_; }
 
-    // Whole-window geometry, frame included.
+    // Whole-window geometry, frame included. Set before the window manager has framed the window,
+    // it is set again once the frame is known.
     WindowGeometry outerGeometry() const;
     void setOuterGeometry(const WindowGeometry& geometry);
 
@@ -146,6 +148,7 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -154,6 +157,9 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     void buildTray();
     void layOutPanels();
     void loadPlacement();
+    bool frameKnown() const;
+    void placeOnceFramed();
+    void minimizeOnceExposed(QEvent* event);
     void followActiveState();
     void showClockText();
     void startAfterFirstShow();
@@ -178,9 +184,12 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     StartPlacement startPlacement_;
     bool shown_ = false;
     bool minimizedToTray_ = false;
+    bool minimizeWhenExposed_ = false;  // a start minimized
     FarmTitle title_;
     std::optional<WindowGeometry>
         pendingNormalGeometry_;  // applied when a maximized window is restored
+    // Set while the window manager has not yet told the frame; applied again once it has.
+    std::optional<WindowGeometry> geometryBeforeFrame_;
     QString trayHint_;
     QDialog* aboutBox_ = nullptr;
     QWidget* timetableWindow_ = nullptr;
