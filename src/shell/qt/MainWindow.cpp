@@ -315,7 +315,7 @@ int MainWindow::visibleFarmPane() const {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle()) {
-        minimizeOnceExposed(event);
+        setStateOnceExposed(event);
         return false;
     }
     if (followReminderBar(watched, event)) return false;
@@ -392,50 +392,66 @@ void MainWindow::showAsPlaced(bool minimized) {
         pendingNormalGeometry_ = startPlacement_.geometry;
         state |= Qt::WindowMaximized;
     }
-    setWindowState(state);
+    if (minimized) state |= Qt::WindowMinimized;
     show();
-    if (minimized) {
-        // A window manager ignores a window that asks to start minimized: it is minimized once
-        // the window manager has shown it.
-        minimizeWhenExposed_ = true;
+    if (state != Qt::WindowNoState) {
+        // A window manager may ignore the state a window asks for before it is mapped: the state
+        // is set once the window manager has shown the window.
+        stateWhenExposed_ = state;
         windowHandle()->installEventFilter(this);
     }
 }
 
 WindowGeometry MainWindow::outerGeometry() const {
-    const QRect frame = frameGeometry();
+    // The native window knows the frame the window manager has last told; the widget may not yet.
+    const QRect frame = windowHandle() ? windowHandle()->frameGeometry() : frameGeometry();
     return {frame.left(), frame.top(), frame.width(), frame.height()};
 }
 
-void MainWindow::minimizeOnceExposed(QEvent* event) {
-    if (!minimizeWhenExposed_ || event->type() != QEvent::Expose || !windowHandle()->isExposed())
+void MainWindow::setStateOnceExposed(QEvent* event) {
+    if (!stateWhenExposed_ || event->type() != QEvent::Expose || !windowHandle()->isExposed())
         return;
-    minimizeWhenExposed_ = false;
-    QTimer::singleShot(0, this, [this] { showMinimized(); });
+    const Qt::WindowStates state = *stateWhenExposed_;
+    stateWhenExposed_.reset();
+    QTimer::singleShot(0, this, [this, state] { setWindowState(state); });
 }
 
-bool MainWindow::frameKnown() const { return frameGeometry() != geometry(); }
+QSize MainWindow::frameExtra() const {
+    const QWindow* window = windowHandle();
+    if (!window) return frameGeometry().size() - size();
+    const QMargins margins = window->frameMargins();
+    return {margins.left() + margins.right(), margins.top() + margins.bottom()};
+}
+
+bool MainWindow::frameKnown() const { return !frameExtra().isNull(); }
 
 void MainWindow::setOuterGeometry(const WindowGeometry& geometry) {
-    const QSize frameExtra = frameGeometry().size() - size();
-    resize(geometry.width - frameExtra.width(), geometry.height - frameExtra.height());
-    move(geometry.left, geometry.top);
-    // Until the window manager has framed the window its frame counts as nothing, so the size
-    // set is the inner one: set it again once the frame is known.
-    if (frameKnown()) {
-        geometryBeforeFrame_.reset();
-    } else {
-        geometryBeforeFrame_ = geometry;
-    }
+    applyOuterGeometry(geometry);
+    // The window manager may not have framed the window yet (its frame then counts as nothing),
+    // or may still have the frame of another state: set the geometry again when the frame
+    // changes, until the whole window has it.
+    placing_ = geometry;
 }
 
-void MainWindow::placeOnceFramed() {
-    if (!geometryBeforeFrame_ || !frameKnown()) return;
-    const WindowGeometry geometry = *geometryBeforeFrame_;
-    geometryBeforeFrame_.reset();
+void MainWindow::applyOuterGeometry(const WindowGeometry& geometry) {
+    placedFrameExtra_ = frameExtra();
+    resize(geometry.width - placedFrameExtra_.width(),
+           geometry.height - placedFrameExtra_.height());
+    move(geometry.left, geometry.top);
+}
+
+void MainWindow::followFrame() {
+    if (!placing_) return;
     // A maximized window gets its normal geometry when it is restored.
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
-    if (outerGeometry() != geometry) setOuterGeometry(geometry);
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        placing_.reset();
+        return;
+    }
+    if (frameKnown() && outerGeometry() == *placing_) {
+        placing_.reset();
+        return;
+    }
+    if (frameExtra() != placedFrameExtra_) applyOuterGeometry(*placing_);
 }
 
 void MainWindow::UpdateTitle(const std::string& nickname, const std::string& farmWord) {
@@ -574,13 +590,13 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layOutPanels();
-    placeOnceFramed();
+    followFrame();
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    // Framing the window moves its inside: the frame is known from here on.
-    placeOnceFramed();
+    // Framing the window moves its inside.
+    followFrame();
 }
 
 void MainWindow::layOutPanels() {

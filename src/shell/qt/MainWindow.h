@@ -101,8 +101,8 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     QString trayHint() const { return trayHint_; }
     bool minimizedToTray() const { return minimizedToTray_; }
 
-    // Whole-window geometry, frame included. Set before the window manager has framed the window,
-    // it is set again once the frame is known.
+    // Whole-window geometry, frame included. Set before the window manager has framed the window
+    // (or while it changes the frame), it is set again once the frame is known.
     WindowGeometry outerGeometry() const;
     void setOuterGeometry(const WindowGeometry& geometry);
 
@@ -157,9 +157,11 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     void buildTray();
     void layOutPanels();
     void loadPlacement();
+    QSize frameExtra() const;
     bool frameKnown() const;
-    void placeOnceFramed();
-    void minimizeOnceExposed(QEvent* event);
+    void applyOuterGeometry(const WindowGeometry& geometry);
+    void followFrame();
+    void setStateOnceExposed(QEvent* event);
     void followActiveState();
     void showClockText();
     void startAfterFirstShow();
@@ -184,12 +186,13 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     StartPlacement startPlacement_;
     bool shown_ = false;
     bool minimizedToTray_ = false;
-    bool minimizeWhenExposed_ = false;  // a start minimized
+    std::optional<Qt::WindowStates> stateWhenExposed_;  // a start maximized or minimized
     FarmTitle title_;
     std::optional<WindowGeometry>
         pendingNormalGeometry_;  // applied when a maximized window is restored
-    // Set while the window manager has not yet told the frame; applied again once it has.
-    std::optional<WindowGeometry> geometryBeforeFrame_;
+    // The whole-window geometry being set, until the window manager's frame matches it.
+    std::optional<WindowGeometry> placing_;
+    QSize placedFrameExtra_;  // the frame's size when it was last set
     QString trayHint_;
     QDialog* aboutBox_ = nullptr;
     QWidget* timetableWindow_ = nullptr;
