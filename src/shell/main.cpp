@@ -182,11 +182,7 @@ int main(int argc, char** argv) {
     }
 
     TerminationSignals endOfSession([&window] { window.close(); }, &app);
-    if (options.minimized) {
-        window.showMinimized();
-    } else {
-        window.showAsPlaced();
-    }
+    window.showAsPlaced(options.minimized);
     const int status = HeronFarmApplication::exec();
     program.reset();  // the pages go before the profile, so that it writes its cookies
     return status;

@@ -1,6 +1,7 @@
 #include "shell/qt/HeronFarmProgram.h"
 
 #include <QMenu>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include "about/qt/AboutBox.h"
@@ -63,6 +64,11 @@ HeronFarmProgram::HeronFarmProgram(ProgramPorts ports, const std::filesystem::pa
         panes_[index] = new QtWebBrowser(profile, panel);  // owned by its panel
         return MainWindow::PaneParts{panes_[index], panes_[index]->View()};
     });
+    // The engine puts its render widget into a view when the page starts, and the main window's
+    // native window is re-created then if it already exists, losing its state (maximized,
+    // minimized) and racing the window manager. Start the first pane's page now, before the
+    // window is shown; it would start with the show anyway.
+    panes_[0]->Page()->toPlainText([](const QString&) {});
 
     QtAccountMenu* accounts = accounts_;
     window.setPasswordUnscrambler([accounts](const std::string& scrambled) {

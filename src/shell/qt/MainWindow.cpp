@@ -330,6 +330,10 @@ int MainWindow::visibleFarmPane() const {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle()) {
+        setStateOnceExposed(event);
+        return false;
+    }
     if (followReminderBar(watched, event)) return false;
     return routeViewKey(watched, event);
 }
@@ -399,26 +403,73 @@ void MainWindow::maskPlayerName() {
     MaskPlayerName(ports_.dialogs, FlashPlayerDirectoryPath(ProcessEnvironment()));
 }
 
-void MainWindow::showAsPlaced() {
+void MainWindow::showAsPlaced(bool minimized) {
+    Qt::WindowStates state = Qt::WindowNoState;
     if (startPlacement_.maximized) {
         // Restoring it later gives the standard size at the restored place.
         pendingNormalGeometry_ = startPlacement_.geometry;
-        showMaximized();
-    } else {
-        show();
+        state |= Qt::WindowMaximized;
+    }
+    if (minimized) state |= Qt::WindowMinimized;
+    show();
+    if (state != Qt::WindowNoState) {
+        // A window manager may ignore the state a window asks for before it is mapped: the state
+        // is set once the window manager has shown the window.
+        stateWhenExposed_ = state;
+        windowHandle()->installEventFilter(this);
     }
 }
 
 WindowGeometry MainWindow::outerGeometry() const {
-    const QRect frame = frameGeometry();
+    // The native window knows the frame the window manager has last told; the widget may not yet.
+    const QRect frame = windowHandle() ? windowHandle()->frameGeometry() : frameGeometry();
     return {frame.left(), frame.top(), frame.width(), frame.height()};
 }
 
+void MainWindow::setStateOnceExposed(QEvent* event) {
+    if (!stateWhenExposed_ || event->type() != QEvent::Expose || !windowHandle()->isExposed())
+        return;
+    const Qt::WindowStates state = *stateWhenExposed_;
+    stateWhenExposed_.reset();
+    QTimer::singleShot(0, this, [this, state] { setWindowState(state); });
+}
+
+QSize MainWindow::frameExtra() const {
+    const QWindow* window = windowHandle();
+    if (!window) return frameGeometry().size() - size();
+    const QMargins margins = window->frameMargins();
+    return {margins.left() + margins.right(), margins.top() + margins.bottom()};
+}
+
+bool MainWindow::frameKnown() const { return !frameExtra().isNull(); }
+
 void MainWindow::setOuterGeometry(const WindowGeometry& geometry) {
-    // The frame is known only once the window manager has decorated the window.
-    const QSize frameExtra = frameGeometry().size() - size();
-    resize(geometry.width - frameExtra.width(), geometry.height - frameExtra.height());
+    applyOuterGeometry(geometry);
+    // The window manager may not have framed the window yet (its frame then counts as nothing),
+    // or may still have the frame of another state: set the geometry again when the frame
+    // changes, until the whole window has it.
+    placing_ = geometry;
+}
+
+void MainWindow::applyOuterGeometry(const WindowGeometry& geometry) {
+    placedFrameExtra_ = frameExtra();
+    resize(geometry.width - placedFrameExtra_.width(),
+           geometry.height - placedFrameExtra_.height());
     move(geometry.left, geometry.top);
+}
+
+void MainWindow::followFrame() {
+    if (!placing_) return;
+    // A maximized window gets its normal geometry when it is restored.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        placing_.reset();
+        return;
+    }
+    if (frameKnown() && outerGeometry() == *placing_) {
+        placing_.reset();
+        return;
+    }
+    if (frameExtra() != placedFrameExtra_) applyOuterGeometry(*placing_);
 }
 
 void MainWindow::UpdateTitle(const std::string& nickname, const std::string& farmWord) {
@@ -440,13 +491,6 @@ void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;
     shown_ = true;
-    if (!startPlacement_.maximized) {
-        // Re-apply once the frame is known, so the whole window sits where it was placed.
-        QTimer::singleShot(0, this, [this] {
-            if (!isMaximized() && outerGeometry() != startPlacement_.geometry)
-                setOuterGeometry(startPlacement_.geometry);
-        });
-    }
     QTimer::singleShot(0, this, [this] { startAfterFirstShow(); });
 }
 
@@ -561,6 +605,13 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layOutPanels();
+    followFrame();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // Framing the window moves its inside.
+    followFrame();
 }
 
 void MainWindow::layOutPanels() {

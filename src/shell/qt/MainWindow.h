@@ -90,8 +90,9 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     // The visible farm pane for key routing: 0 or 1, or -1 when the home page pane shows.
     int visibleFarmPane() const;
 
-    // Shows the window as the placement says: maximized or at its stored geometry.
-    void showAsPlaced();
+    // Shows the window as the placement says: maximized or at its stored geometry; minimized (to
+    // the tray when there is one) when asked, and then restored to that state.
+    void showAsPlaced(bool minimized = false);
 
     void UpdateTitle(const std::string& nickname, const std::string& farmWord) override;
     // Pops the menu up under the "填表 F3" button.
@@ -100,7 +101,8 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     QString trayHint() const { return trayHint_; }
     bool minimizedToTray() const { return minimizedToTray_; }
 
-    // Whole-window geometry, frame included.
+    // Whole-window geometry, frame included. Set before the window manager has framed the window
+    // (or while it changes the frame), it is set again once the frame is known.
     WindowGeometry outerGeometry() const;
     void setOuterGeometry(const WindowGeometry& geometry);
 
@@ -146,6 +148,7 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -154,6 +157,11 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     void buildTray();
     void layOutPanels();
     void loadPlacement();
+    QSize frameExtra() const;
+    bool frameKnown() const;
+    void applyOuterGeometry(const WindowGeometry& geometry);
+    void followFrame();
+    void setStateOnceExposed(QEvent* event);
     void followActiveState();
     void showClockText();
     void startAfterFirstShow();
@@ -180,9 +188,13 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     StartPlacement startPlacement_;
     bool shown_ = false;
     bool minimizedToTray_ = false;
+    std::optional<Qt::WindowStates> stateWhenExposed_;  // a start maximized or minimized
     FarmTitle title_;
     std::optional<WindowGeometry>
         pendingNormalGeometry_;  // applied when a maximized window is restored
+    // The whole-window geometry being set, until the window manager's frame matches it.
+    std::optional<WindowGeometry> placing_;
+    QSize placedFrameExtra_;  // the frame's size when it was last set
     QString trayHint_;
     QDialog* aboutBox_ = nullptr;
     QWidget* timetableWindow_ = nullptr;
