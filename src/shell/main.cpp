@@ -127,6 +127,8 @@ int main(int argc, char** argv) {
 
     HeronFarmApplication app(appArgc, arguments.data());
     HeronFarmApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+    // Ties the windows to the installed desktop entry (its icon and name in task lists).
+    HeronFarmApplication::setDesktopFileName(QStringLiteral("io.heronfarm.HeronFarm"));
     HeronFarmApplication::setQuitOnLastWindowClosed(false);
     HeronFarmApplication::setWindowIcon(ProgramIcon());
     InstallChineseTranslations(app);
