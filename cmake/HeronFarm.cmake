@@ -110,7 +110,9 @@ function(heronfarm_wm_test name)
         TEST_PREFIX ${name}.
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS wm TIMEOUT 600)
+        # One at a time: a window manager starved by other tests drops requests, and what these
+        # tests check is how the program copes with the window manager, not with the load.
+        PROPERTIES LABELS wm TIMEOUT 600 RUN_SERIAL ON)
     set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
     file(WRITE ${environment_script}
         "if(${name}_TESTS)\n"

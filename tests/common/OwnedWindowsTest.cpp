@@ -2,6 +2,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
@@ -100,6 +101,24 @@ void ClickAt(const QPoint& global) {
          QStringLiteral("click"), QStringLiteral("1")});
 }
 
+// Asks for the window to be made active until it is: a busy window manager may drop a request
+// that comes while it is still taking the window on.
+bool Activate(QWidget& window) {
+    QElapsedTimer asked;
+    asked.start();
+    window.activateWindow();
+    return QTest::qWaitFor(
+        [&] {
+            if (window.isActiveWindow()) return true;
+            if (asked.elapsed() > 500) {
+                window.activateWindow();
+                asked.restart();
+            }
+            return false;
+        },
+        kWait);
+}
+
 class OwnedWindowsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -108,16 +127,14 @@ class OwnedWindowsTest : public ::testing::Test {
         mainWindow.setGeometry(60, 40, 936, 708);
         mainWindow.show();
         ASSERT_TRUE(QTest::qWaitFor([this] { return IsManaged(mainWindow); }, kWait));
-        mainWindow.activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return mainWindow.isActiveWindow(); }, kWait));
+        ASSERT_TRUE(Activate(mainWindow));
     }
 
     void BringUpAndWait(QWidget& window) {
         BringUp(&window);
         ASSERT_TRUE(QTest::qWaitFor([&window] { return IsManaged(window); }, kWait));
         // A request made before the window was mapped may come too early for the window manager.
-        if (!window.isActiveWindow()) window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&window] { return window.isActiveWindow(); }, kWait));
+        ASSERT_TRUE(Activate(window));
     }
 
     // A click on a part of the main window that the owned window does not cover.

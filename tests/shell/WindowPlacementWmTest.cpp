@@ -49,6 +49,7 @@ class ExposureWatch final : public QObject {
   public:
     explicit ExposureWatch(QWindow* window) : window_(window) { window->installEventFilter(this); }
     bool exposedOnce() const { return exposedOnce_; }
+    const QWindow* window() const { return window_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -192,7 +193,10 @@ TEST_F(WindowPlacementWmTest, AMinimizedStartOpensMinimizedAndKeepsThePlace) {
             return exposure->exposedOnce() && form().isMinimized() &&
                    !form().windowHandle()->isExposed();
         },
-        kWindowManagerWaitMs));
+        kWindowManagerWaitMs))
+        << "minimized " << form().isMinimized() << ", exposed "
+        << form().windowHandle()->isExposed() << ", same native window "
+        << (exposure->window() == form().windowHandle());
     EXPECT_TRUE(form().isVisible());
 
     form().restoreFromTray();

@@ -44,10 +44,18 @@ export DISPLAY=":$started"
 openbox --sm-disable > /dev/null 2>&1 &
 wm=$!
 # The window manager is ready once it has announced itself on the root window.
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
+ready=
+for _ in $(seq 400); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; then
+        ready=1
+        break
+    fi
     sleep 0.05
 done
+if [ -z "$ready" ]; then
+    echo "with-window-manager: openbox did not start on $DISPLAY" >&2
+    exit 1
+fi
 
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb

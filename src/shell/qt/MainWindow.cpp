@@ -431,7 +431,19 @@ void MainWindow::setStateOnceExposed(QEvent* event) {
         return;
     const Qt::WindowStates state = *stateWhenExposed_;
     stateWhenExposed_.reset();
-    QTimer::singleShot(0, this, [this, state] { setWindowState(state); });
+    QTimer::singleShot(0, this, [this, state] { askForStartState(state, 5); });
+}
+
+// A window manager still taking the window on may drop a state asked for at its first showing
+// (openbox does now and then when busy): the state is asked for again until it holds.
+void MainWindow::askForStartState(Qt::WindowStates state, int triesLeft) {
+    setWindowState(state);
+    if (triesLeft <= 1) return;
+    QTimer::singleShot(300, this, [this, state, triesLeft] {
+        const bool minimizedAsAsked =
+            !(state & Qt::WindowMinimized) || (isMinimized() && !windowHandle()->isExposed());
+        if (windowState() != state || !minimizedAsAsked) askForStartState(state, triesLeft - 1);
+    });
 }
 
 QSize MainWindow::frameExtra() const {

@@ -162,6 +162,7 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     void applyOuterGeometry(const WindowGeometry& geometry);
     void followFrame();
     void setStateOnceExposed(QEvent* event);
+    void askForStartState(Qt::WindowStates state, int triesLeft);
     void followActiveState();
     void showClockText();
     void startAfterFirstShow();
