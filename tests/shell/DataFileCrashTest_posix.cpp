@@ -30,6 +30,7 @@ std::string Slurp(const fs::path& path) {
 
 std::vector<Account> ManyAccounts(const std::string& tag) {
     std::vector<Account> accounts;
+    accounts.reserve(50);
     for (int i = 0; i < 50; ++i) {
         accounts.push_back({"麦穗" + tag + std::to_string(i), std::to_string(100000 + i),
                             "F7ED316A40F6" + std::to_string(i)});

@@ -138,7 +138,7 @@ void LocalLumoService::Read(QTcpSocket* socket) {
         return;
     }
 
-    constexpr qint64 kChunk = 16 * 1024;
+    constexpr qint64 kChunk = qint64{16} * 1024;
     while (static_cast<std::size_t>(socket->bytesToWrite()) <= limits_.maxQueuedAnswerBytes) {
         if (connection.unparsed.empty()) {
             const QByteArray chunk = socket->read(kChunk);
