@@ -41,21 +41,33 @@ if [ -z "$started" ]; then
 fi
 export DISPLAY=":$started"
 
-openbox --sm-disable > /dev/null 2>&1 &
-wm=$!
-# The window manager is ready once it has announced itself on the root window.
+# The window manager is ready once it has announced itself on the root window. One that exits
+# early (it can lose a race with the new server) is started again.
+wm_log=$(mktemp)
 ready=
-for _ in $(seq 400); do
-    if xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; then
-        ready=1
-        break
-    fi
-    sleep 0.05
+for _ in 1 2 3; do
+    openbox --sm-disable > "$wm_log" 2>&1 &
+    wm=$!
+    for _ in $(seq 200); do
+        if xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; then
+            ready=1
+            break
+        fi
+        kill -0 "$wm" 2> /dev/null || break
+        sleep 0.05
+    done
+    [ -n "$ready" ] && break
+    kill "$wm" 2> /dev/null
+    wait "$wm" 2> /dev/null
+    wm=
 done
 if [ -z "$ready" ]; then
-    echo "with-window-manager: openbox did not start on $DISPLAY" >&2
+    echo "with-window-manager: openbox did not start on $DISPLAY:" >&2
+    cat "$wm_log" >&2
+    rm -f "$wm_log"
     exit 1
 fi
+rm -f "$wm_log"
 
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
