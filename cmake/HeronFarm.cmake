@@ -66,31 +66,44 @@ function(heronfarm_core_test name)
         PROPERTIES LABELS core TIMEOUT 300)
 endfunction()
 
-# heronfarm_ui_test(<name> SOURCES ... LIBS ...): GoogleTest with a QApplication, offscreen.
-# Listing the cases happens when ctest starts, so the build needs no display.
-function(heronfarm_ui_test name)
-    if(HERONFARM_CORE_ONLY)
-        return()
-    endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+# Shared by heronfarm_ui_test and heronfarm_wm_test: a GoogleTest program with a QApplication
+# whose cases ctest lists when it starts (so the build needs no display), with their label,
+# extra properties and environment.
+function(heronfarm_qt_test_program name)
+    cmake_parse_arguments(ARG "" "EMULATOR" "SOURCES;LIBS;PROPERTIES;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} heronfarm::qt_test_main Qt6::Test GTest::gmock)
+    if(ARG_EMULATOR)
+        set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${ARG_EMULATOR})
+    endif()
     gtest_discover_tests(${name}
         TEST_PREFIX ${name}.
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS ui TIMEOUT 600)
+        PROPERTIES TIMEOUT 600 ${ARG_PROPERTIES})
     # gtest_discover_tests passes each element of a list property on its own, so an environment
     # of several variables is set by a script that ctest runs after the cases are listed.
+    list(JOIN ARG_ENVIRONMENT ";" environment)
     set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
     file(WRITE ${environment_script}
         "if(${name}_TESTS)\n"
-        "    set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT\n"
-        "        \"QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;"
-        "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox\")\n"
+        "    set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${environment}\")\n"
         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
+endfunction()
+
+set(HERONFARM_WEBENGINE_TEST_ENVIRONMENT
+    QTWEBENGINE_DISABLE_SANDBOX=1 "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox")
+
+# heronfarm_ui_test(<name> SOURCES ... LIBS ...): GoogleTest with a QApplication, offscreen.
+function(heronfarm_ui_test name)
+    if(HERONFARM_CORE_ONLY)
+        return()
+    endif()
+    heronfarm_qt_test_program(${name} ${ARGN}
+        PROPERTIES LABELS ui
+        ENVIRONMENT QT_QPA_PLATFORM=offscreen ${HERONFARM_WEBENGINE_TEST_ENVIRONMENT})
 endfunction()
 
 # heronfarm_wm_test(<name> SOURCES ... LIBS ...): like heronfarm_ui_test, but each case runs on a
@@ -100,25 +113,10 @@ function(heronfarm_wm_test name)
     if(HERONFARM_CORE_ONLY)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} heronfarm::qt_test_main Qt6::Test GTest::gmock)
-    set_target_properties(${name} PROPERTIES
-        CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/with-window-manager.sh)
-    gtest_discover_tests(${name}
-        TEST_PREFIX ${name}.
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
+    heronfarm_qt_test_program(${name} ${ARGN}
+        EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/with-window-manager.sh
         # One at a time: a window manager starved by other tests drops requests, and what these
         # tests check is how the program copes with the window manager, not with the load.
-        PROPERTIES LABELS wm TIMEOUT 600 RUN_SERIAL ON)
-    set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
-    file(WRITE ${environment_script}
-        "if(${name}_TESTS)\n"
-        "    set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT\n"
-        "        \"QTWEBENGINE_DISABLE_SANDBOX=1;"
-        "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox\")\n"
-        "endif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
+        PROPERTIES LABELS wm RUN_SERIAL ON
+        ENVIRONMENT ${HERONFARM_WEBENGINE_TEST_ENVIRONMENT})
 endfunction()

@@ -20,6 +20,7 @@
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeInstanceLock.h"
+#include "fakes/LocalServiceOnce.h"
 #include "fakes/TempDir.h"
 #include "localservice/qt/LocalLumoService.h"
 #include "panes/qt/QtWebBrowser.h"
@@ -32,26 +33,9 @@ namespace {
 
 using namespace heronfarm::testing;
 
-constexpr const char* kCaptcha = "FARM";
 constexpr const char* kTyped = "k7m2";
 constexpr int kPageWaitMs = 30000;
 constexpr int kKeysWaitMs = 10000;
-
-// The engine reads its flags once, so one service serves every test of this program.
-void StartServiceOnce() {
-    static LocalLumoService* service = [] {
-        auto* started = new LocalLumoService(LumoSiteOptions{kCaptcha, {}});
-        if (!started->Start()) ADD_FAILURE() << "the local service cannot listen";
-        started->ApplyToWebEngine();
-        return started;
-    }();
-    (void)service;
-}
-
-class SilentSound final : public SoundOutput {
-  public:
-    void PlayAsync(const std::filesystem::path&) override {}
-};
 
 // Input from the X server's test extension, as from a real keyboard and mouse: it goes to the
 // window that has the X input focus and to the widget Qt gives the keyboard to.

@@ -12,6 +12,7 @@
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeInstanceLock.h"
+#include "fakes/LocalServiceOnce.h"
 #include "fakes/TempDir.h"
 #include "localservice/qt/LocalLumoService.h"
 #include "panes/qt/QtWebBrowser.h"
@@ -24,24 +25,7 @@ namespace {
 
 using namespace heronfarm::testing;
 
-constexpr const char* kCaptcha = "FARM";
 constexpr int kPageWaitMs = 30000;
-
-// The engine reads its flags once, so one service serves every test of this program.
-void StartServiceOnce() {
-    static LocalLumoService* service = [] {
-        auto* started = new LocalLumoService(LumoSiteOptions{kCaptcha, {}});
-        if (!started->Start()) ADD_FAILURE() << "the local service cannot listen";
-        started->ApplyToWebEngine();
-        return started;
-    }();
-    (void)service;
-}
-
-class SilentSound final : public SoundOutput {
-  public:
-    void PlayAsync(const std::filesystem::path&) override {}
-};
 
 class EndToEndTest : public ::testing::Test {
   protected:
@@ -86,7 +70,7 @@ class EndToEndTest : public ::testing::Test {
     void TypeCaptchaAndLogIn(int i) {
         Js(i, QStringLiteral("document.getElementById('verifycode').value='%1';"
                              "document.getElementById('login_button').click(); 1")
-                  .arg(QLatin1String(kCaptcha)));
+                  .arg(QLatin1String(kServiceCaptcha)));
     }
 
     // A key pressed while the game pane has the keyboard.
@@ -179,11 +163,12 @@ TEST_F(EndToEndTest, F3FillsTheSavedAccountAndLeavesTheCaptchaToTheUser) {
 
     // The user types the captcha where the focus waits and presses Enter.
     QWidget* view = pane(0).View();
-    QTest::keyClicks(view->focusProxy() ? view->focusProxy() : view, QLatin1String(kCaptcha));
+    QTest::keyClicks(view->focusProxy() ? view->focusProxy() : view,
+                     QLatin1String(kServiceCaptcha));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return Js(0, QStringLiteral("document.getElementById('verifycode').value")) ==
-                   QLatin1String(kCaptcha);
+                   QLatin1String(kServiceCaptcha);
         },
         10000));
     PressKey(Qt::Key_Return);

@@ -13,6 +13,7 @@
 #include "common/qt/QtDesktop.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeInstanceLock.h"
+#include "fakes/LocalServiceOnce.h"
 #include "fakes/TempDir.h"
 #include "localservice/qt/LocalLumoService.h"
 #include "panes/qt/QtWebBrowser.h"
@@ -27,22 +28,6 @@ using namespace heronfarm::testing;
 
 constexpr int kPageWaitMs = 30000;
 constexpr int kWindowManagerWaitMs = 10000;
-
-// The engine reads its flags once, so one service serves every start of this program.
-void StartServiceOnce() {
-    static LocalLumoService* service = [] {
-        auto* started = new LocalLumoService(LumoSiteOptions{"FARM", {}});
-        if (!started->Start()) ADD_FAILURE() << "the local service cannot listen";
-        started->ApplyToWebEngine();
-        return started;
-    }();
-    (void)service;
-}
-
-class SilentSound final : public SoundOutput {
-  public:
-    void PlayAsync(const std::filesystem::path&) override {}
-};
 
 // Tells whether the window manager has shown the window at least once.
 class ExposureWatch final : public QObject {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "localservice/qt/LocalLumoService.h"
+#include "popup/SoundOutput.h"
+
+namespace heronfarm::testing {
+
+// The captcha the shared local service always asks for.
+inline constexpr const char* kServiceCaptcha = "FARM";
+
+// Starts the local Lumo service for the whole test program and points the browser engine at it.
+// The engine reads its flags once, so one service serves every test of a program; call it before
+// the first profile or page exists.
+inline void StartServiceOnce() {
+    static LocalLumoService* service = [] {
+        auto* started = new LocalLumoService(LumoSiteOptions{kServiceCaptcha, {}});
+        if (!started->Start()) ADD_FAILURE() << "the local service cannot listen";
+        started->ApplyToWebEngine();
+        return started;
+    }();
+    (void)service;
+}
+
+// A sound output that plays nothing, for tests of the whole program.
+class SilentSound final : public SoundOutput {
+  public:
+    void PlayAsync(const std::filesystem::path&) override {}
+};
+
+}  // namespace heronfarm::testing
