@@ -4,24 +4,25 @@
 
 namespace heronfarm {
 
-std::string HostResolverRules(std::uint16_t port) {
+std::string HostResolverRules(std::uint16_t port, const HostSet& hosts) {
     const std::string target = " 127.0.0.1:" + std::to_string(port);
     std::string rules;
-    for (const char* host : LumoHosts::kAll) {
+    for (const std::string& host : hosts.Hosts()) {
         if (!rules.empty()) rules += ',';
-        rules += "MAP " + std::string(host) + target;
+        rules.append("MAP ").append(host).append(target);
     }
     return rules;
 }
 
-std::string HostResolverRulesArgument(std::uint16_t port) {
-    return "--host-resolver-rules=" + HostResolverRules(port);
+std::string HostResolverRulesArgument(std::uint16_t port, const HostSet& hosts) {
+    return "--host-resolver-rules=" + HostResolverRules(port, hosts);
 }
 
-std::string ChromiumFlagsWithHostRules(std::string_view existingFlags, std::uint16_t port) {
+std::string ChromiumFlagsWithHostRules(std::string_view existingFlags, std::uint16_t port,
+                                       const HostSet& hosts) {
     std::string flags(existingFlags);
     if (!flags.empty() && flags.back() != ' ') flags += ' ';
-    return flags + "--host-resolver-rules=\"" + HostResolverRules(port) + "\"";
+    return flags + "--host-resolver-rules=\"" + HostResolverRules(port, hosts) + "\"";
 }
 
 }  // namespace heronfarm

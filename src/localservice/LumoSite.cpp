@@ -13,12 +13,6 @@ constexpr std::string_view kLoginPath = "/cgi-bin/login";
 constexpr std::string_view kCaptchaPath = "/cgi-bin/getimage";
 constexpr std::size_t kMaxNumberLength = 64;
 
-std::string Site(const char* host, std::string_view path = "/") {
-    return "http://" + std::string(host) + std::string(path);
-}
-
-std::string PortalAddress() { return Site(LumoHosts::kPortalHost); }
-
 HttpResponse NotFound() { return HttpResponse::Html(404, ErrorPage(404, "找不到你要的页面。")); }
 
 HttpResponse Content(std::string type, std::string body, bool cacheable) {
@@ -54,7 +48,7 @@ struct LumoSite::Context {
 };
 
 LumoSite::LumoSite(LumoSiteOptions options)
-    : options_(std::move(options)), addresses_(AddressSet::Build()) {
+    : options_(std::move(options)), addresses_(AddressSet::Build(options_.hosts)) {
     if (!options_.random) {
         options_.random = [engine = std::mt19937_64(std::random_device{}())]() mutable {
             return engine();
@@ -78,18 +72,18 @@ HttpResponse LumoSite::Handle(const HttpRequest& request) {
         return response;
     }
     const std::string host = HostOfHeader(request.Header("host").value_or(""));
-    const bool known = std::any_of(std::begin(LumoHosts::kAll), std::end(LumoHosts::kAll),
-                                   [&](const char* h) { return host == h; });
+    const std::vector<std::string> hosts = options_.hosts.Hosts();
+    const bool known = std::find(hosts.begin(), hosts.end(), host) != hosts.end();
     if (!known) {
         response = HttpResponse::Html(404, ErrorPage(404, "没有这个站点。"));
-    } else if (post && !(host == LumoHosts::kLoginHost && context.target.path == kLoginPath)) {
+    } else if (post && !(host == options_.hosts.loginHost && context.target.path == kLoginPath)) {
         response = HttpResponse::Html(405, ErrorPage(405, "不支持这种请求。"));
         response.headers.emplace_back("Allow", "GET, HEAD");
     } else if (context.target.path == "/favicon.ico") {
         response = Content("image/svg+xml", FaviconSvg(), true);
-    } else if (host == LumoHosts::kLoginHost) {
+    } else if (host == options_.hosts.loginHost) {
         response = LoginHost(context);
-    } else if (host == LumoHosts::kStaticHost) {
+    } else if (host == options_.hosts.staticHost) {
         response = StaticHost(context);
     } else {
         response = OtherHosts(context);
@@ -127,7 +121,7 @@ HttpResponse LumoSite::LoginForm(Context& context, const std::string& sessionId,
     model.formAction = context.request.target;
     if (const auto css = FindParam(query, "css")) {
         const auto address = ParseWebAddress(*css);
-        if (address && IsHostUnder(address->host, LumoHosts::kParentDomain))
+        if (address && IsHostUnder(address->host, options_.hosts.cookieDomain))
             model.styleSheet = *css;
     }
     model.captchaSrc = std::string(kCaptchaPath) + "?aid=" + PercentEncode(appid) +
@@ -167,16 +161,16 @@ HttpResponse LumoSite::LoginPost(Context& context) {
     logins_[token] = Login{number, ++serial_};
 
     // Only addresses of the service itself are followed, so the page is no open redirect.
-    std::string next = Site(LumoHosts::kFriendsHomeHost);
+    std::string next = Site(options_.hosts.friendsHomeHost);
     if (const auto target = FindParam(ParseForm(context.target.query), "s_url")) {
         const auto address = ParseWebAddress(*target);
-        if (address && IsHostUnder(address->host, LumoHosts::kParentDomain)) {
+        if (address && IsHostUnder(address->host, options_.hosts.cookieDomain)) {
             next = address->scheme + "://" + address->host + address->rest;
         }
     }
     HttpResponse response = HttpResponse::Redirect(next);
     response.headers.emplace_back("Set-Cookie", std::string(kLoginCookie) + "=" + token +
-                                                    "; Domain=" + LumoHosts::kParentDomain +
+                                                    "; Domain=" + options_.hosts.cookieDomain +
                                                     "; Path=/; HttpOnly; SameSite=Lax");
     return response;
 }
@@ -189,8 +183,8 @@ HttpResponse LumoSite::StaticHost(Context& context) {
     if (path == "/dorvane/v5/loginsucc.html") {
         const auto number = LoggedInNumber(context);
         if (!number) return HttpResponse::Redirect(PortalAddress());
-        return HttpResponse::Html(
-            200, LoginSuccessPage(Site(LumoHosts::kFriendsUserHost, "/" + PercentEncode(*number))));
+        return HttpResponse::Html(200, LoginSuccessPage(Site(options_.hosts.friendsUserHost,
+                                                             "/" + PercentEncode(*number))));
     }
     if (path == "/dorvane/third/sunacre/sunacre.swf") {
         if (!LoggedInNumber(context)) return HttpResponse::Redirect(PortalAddress());
@@ -202,27 +196,27 @@ HttpResponse LumoSite::StaticHost(Context& context) {
 HttpResponse LumoSite::OtherHosts(Context& context) {
     const std::string host = HostOfHeader(context.request.Header("host").value_or(""));
     const std::string& path = context.target.path;
-    if (host == LumoHosts::kFriendsFarmHost && path == "/") {
+    if (host == options_.hosts.friendsGameHost && path == "/") {
         if (!LoggedInNumber(context)) return HttpResponse::Redirect(PortalAddress());
         const bool onlyFlash =
             FindParam(ParseForm(context.target.query), "tpl").value_or("") == "onlyflash";
         return HttpResponse::Html(
             200, onlyFlash ? FriendsGamePage() : FriendsFarmSite(addresses_.gamePageFriends));
     }
-    if (host == LumoHosts::kAppImageHost && path == "/sunacre/sunacre.swf") {
+    if (host == options_.hosts.schoolMovieHost && path == "/sunacre/sunacre.swf") {
         if (!LoggedInNumber(context)) return HttpResponse::Redirect(PortalAddress());
         return HttpResponse::Html(200, MoviePage(FarmScene::kSchool));
     }
-    if (host == LumoHosts::kSchoolFarmHost && path == "/") {
+    if (host == options_.hosts.schoolGameHost && path == "/") {
         if (!LoggedInNumber(context)) return HttpResponse::Redirect(PortalAddress());
         return HttpResponse::Html(200, SchoolFarmSite(addresses_.gameMovieSchool));
     }
-    if (host == LumoHosts::kPortalHost && path == "/") {
+    if (host == options_.hosts.portalHost && path == "/") {
         return HttpResponse::Html(
-            200, PortalPage(addresses_.loginUrlFriends, addresses_.loginUrlSchool));
+            200, PortalPage(addresses_.loginUrlFriends, addresses_.loginUrlSchool, options_.hosts));
     }
-    if (host == LumoHosts::kFriendsUserHost) {
-        if (path == "/") return HttpResponse::Redirect(Site(LumoHosts::kFriendsHomeHost));
+    if (host == options_.hosts.friendsUserHost) {
+        if (path == "/") return HttpResponse::Redirect(Site(options_.hosts.friendsHomeHost));
         const std::string owner = PercentDecode(std::string_view(path).substr(1));
         if (owner.empty() || owner.size() > kMaxNumberLength ||
             owner.find('/') != std::string::npos || HasControlCharacters(owner)) {
@@ -232,13 +226,14 @@ HttpResponse LumoSite::OtherHosts(Context& context) {
         return HttpResponse::Html(
             200, UserPage(owner, visitor && *visitor == owner, addresses_.gamePageFriends));
     }
-    if (host == LumoHosts::kSchoolSiteHost && (path == "/" || path == "/index.php")) {
-        return HttpResponse::Html(200, SchoolHomePage(Site(LumoHosts::kSchoolFarmHost)));
+    if (host == options_.hosts.schoolHomeHost && (path == "/" || path == "/index.php")) {
+        return HttpResponse::Html(
+            200, SchoolHomePage(Site(options_.hosts.schoolGameHost), options_.hosts));
     }
-    if (host == LumoHosts::kFriendsHomeHost && path == "/") {
-        return HttpResponse::Html(200, FriendsHomePage(Site(LumoHosts::kFriendsUserHost,
-                                                            "/" + std::string(kPublisherNumber)),
-                                                       addresses_.gamePageFriends));
+    if (host == options_.hosts.friendsHomeHost && path == "/") {
+        return HttpResponse::Html(200, FriendsHomePage(Site(options_.hosts.friendsUserHost,
+                                                            "/" + options_.hosts.publisherNumber),
+                                                       addresses_.gamePageFriends, options_.hosts));
     }
     return NotFound();
 }
@@ -286,6 +281,12 @@ std::string LumoSite::CaptchaFor(std::string_view sessionId) const {
     const auto found = sessions_.find(sessionId);
     return found == sessions_.end() ? std::string() : found->second.code;
 }
+
+std::string LumoSite::Site(const std::string& host, std::string_view path) const {
+    return options_.hosts.Site(host, std::string(path));
+}
+
+std::string LumoSite::PortalAddress() const { return Site(options_.hosts.portalHost); }
 
 std::string LumoSite::LatestCaptcha() const { return CaptchaFor(latestSession_); }
 

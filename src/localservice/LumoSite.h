@@ -19,6 +19,8 @@ struct LumoSiteOptions {
     std::string fixedCaptcha;
     // Source of captcha codes and cookie values; empty means a randomly seeded generator.
     std::function<std::uint64_t()> random;
+    // The names the service answers to and links with.
+    HostSet hosts = HostSet::BuiltIn();
 };
 
 // The pages of the Lumo service, chosen by the Host header. Not thread-safe; one owner.
@@ -32,6 +34,7 @@ class LumoSite {
     explicit LumoSite(LumoSiteOptions options = {});
 
     HttpResponse Handle(const HttpRequest& request);
+    const HostSet& Hosts() const { return options_.hosts; }
 
     // The code a login session's captcha shows; empty for an unknown session.
     std::string CaptchaFor(std::string_view sessionId) const;
@@ -61,6 +64,10 @@ class LumoSite {
     std::string NewCode();
     std::string NewToken();
     std::optional<std::string> LoggedInNumber(const Context& context) const;
+
+    // scheme://host followed by `path`, of this service's hosts.
+    std::string Site(const std::string& host, std::string_view path = "/") const;
+    std::string PortalAddress() const;
 
     LumoSiteOptions options_;
     AddressSet addresses_;

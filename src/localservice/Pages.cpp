@@ -7,10 +7,6 @@
 namespace heronfarm {
 namespace {
 
-std::string Site(const char* host, std::string_view path = "/") {
-    return "http://" + std::string(host) + std::string(path);
-}
-
 struct Palette {
     const char* key;  // keeps the gradients of two pictures on one page apart
     const char* skyTop;
@@ -55,7 +51,9 @@ std::string StagePage(std::string_view title, std::string_view content) {
         {{"title", HtmlEscape(title)}, {"style", pagefiles::kSiteCss}, {"content", content}});
 }
 
-std::string PortalAddress() { return HtmlEscape(Site(LumoHosts::kPortalHost)); }
+std::string PortalAddress(const HostSet& hosts) {
+    return HtmlEscape(hosts.Site(hosts.portalHost, "/"));
+}
 
 }  // namespace
 
@@ -149,33 +147,36 @@ std::string UserPage(std::string_view number, bool ownSpace, std::string_view ga
                                       {"gameAddress", HtmlEscape(gameAddress)}}));
 }
 
-std::string PortalPage(std::string_view friendsLogin, std::string_view schoolLogin) {
+std::string PortalPage(std::string_view friendsLogin, std::string_view schoolLogin,
+                       const HostSet& hosts) {
     return SitePage(
         "Lumo 门户",
         FillPlaceholders(pagefiles::kPortalNavHtml,
-                         {{"friendsHome", HtmlEscape(Site(LumoHosts::kFriendsHomeHost))},
-                          {"schoolSite", HtmlEscape(Site(LumoHosts::kSchoolSiteHost))}}),
+                         {{"friendsHome", HtmlEscape(hosts.Site(hosts.friendsHomeHost, "/"))},
+                          {"schoolSite", HtmlEscape(hosts.Site(hosts.schoolHomeHost, "/"))}}),
         FillPlaceholders(pagefiles::kPortalHtml, {{"farm", FarmPicture(FarmScene::kFriends, "")},
                                                   {"friendsLogin", HtmlEscape(friendsLogin)},
                                                   {"schoolLogin", HtmlEscape(schoolLogin)}}));
 }
 
-std::string FriendsHomePage(std::string_view publisherAddress, std::string_view gameAddress) {
-    return SitePage("Lumo 空间",
-                    FillPlaceholders(pagefiles::kFriendsHomeNavHtml, {{"portal", PortalAddress()}}),
-                    FillPlaceholders(pagefiles::kFriendsHomeHtml,
-                                     {{"farm", FarmPicture(FarmScene::kFriends, "")},
-                                      {"gameAddress", HtmlEscape(gameAddress)},
-                                      {"publisherAddress", HtmlEscape(publisherAddress)}}));
+std::string FriendsHomePage(std::string_view publisherAddress, std::string_view gameAddress,
+                            const HostSet& hosts) {
+    return SitePage(
+        "Lumo 空间",
+        FillPlaceholders(pagefiles::kFriendsHomeNavHtml, {{"portal", PortalAddress(hosts)}}),
+        FillPlaceholders(pagefiles::kFriendsHomeHtml,
+                         {{"farm", FarmPicture(FarmScene::kFriends, "")},
+                          {"gameAddress", HtmlEscape(gameAddress)},
+                          {"publisherAddress", HtmlEscape(publisherAddress)}}));
 }
 
-std::string SchoolHomePage(std::string_view farmAddress) {
+std::string SchoolHomePage(std::string_view farmAddress, const HostSet& hosts) {
     return SitePage(
         "Lumo 校友",
         FillPlaceholders(
             pagefiles::kSchoolHomeNavHtml,
-            {{"portal", PortalAddress()},
-             {"schoolIndex", HtmlEscape(Site(LumoHosts::kSchoolSiteHost, "/index.php"))}}),
+            {{"portal", PortalAddress(hosts)},
+             {"schoolIndex", HtmlEscape(hosts.Site(hosts.schoolHomeHost, "/index.php"))}}),
         FillPlaceholders(pagefiles::kSchoolHomeHtml, {{"farm", FarmPicture(FarmScene::kSchool, "")},
                                                       {"farmAddress", HtmlEscape(farmAddress)}}));
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "panes/AddressSet.h"
+
 namespace heronfarm {
 
 enum class FarmScene { kFriends, kSchool, kOldSchool };
@@ -34,9 +36,12 @@ std::string FriendsFarmSite(std::string_view gameAddress);
 std::string MoviePage(FarmScene scene);
 std::string SchoolFarmSite(std::string_view movieAddress);
 std::string UserPage(std::string_view number, bool ownSpace, std::string_view gameAddress);
-std::string PortalPage(std::string_view friendsLogin, std::string_view schoolLogin);
-std::string FriendsHomePage(std::string_view publisherAddress, std::string_view gameAddress);
-std::string SchoolHomePage(std::string_view farmAddress);
+// The pages below link to the hosts of `hosts`.
+std::string PortalPage(std::string_view friendsLogin, std::string_view schoolLogin,
+                       const HostSet& hosts = HostSet::BuiltIn());
+std::string FriendsHomePage(std::string_view publisherAddress, std::string_view gameAddress,
+                            const HostSet& hosts = HostSet::BuiltIn());
+std::string SchoolHomePage(std::string_view farmAddress, const HostSet& hosts = HostSet::BuiltIn());
 std::string ErrorPage(int status, std::string_view message);
 
 }  // namespace heronfarm

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace heronfarm {
 
@@ -26,6 +27,38 @@ struct LumoHosts {
 // The publisher's own account number; a home page showing it in the status text is emptied.
 inline constexpr const char* kPublisherNumber = "20917";
 
+// The hosts the panes use, by role, with everything else the addresses are derived from. The
+// built-in set names the Lumo service; a host map replaces any of it.
+struct HostSet {
+    std::string loginHost = LumoHosts::kLoginHost;              // both farms' login pages
+    std::string staticHost = LumoHosts::kStaticHost;            // login styles, old school movie
+    std::string friendsGameHost = LumoHosts::kFriendsFarmHost;  // friends farm game page
+    std::string schoolMovieHost = LumoHosts::kAppImageHost;     // school-mates game movie
+    std::string schoolGameHost = LumoHosts::kSchoolFarmHost;    // school-mates farm after login
+    std::string portalHost = LumoHosts::kPortalHost;            // portal a failed login ends on
+    std::string friendsUserHost = LumoHosts::kFriendsUserHost;  // friends farm after login
+    std::string schoolHomeHost = LumoHosts::kSchoolSiteHost;    // school-mates home page
+    std::string friendsHomeHost = LumoHosts::kFriendsHomeHost;  // friends home page
+    // The domain the login cookie is set on; it serves both farms.
+    std::string cookieDomain = LumoHosts::kParentDomain;
+    std::string publisherNumber = kPublisherNumber;
+    std::string scheme = "http";  // "http" or "https"
+
+    static HostSet BuiltIn() { return {}; }
+
+    // scheme://host followed by `path`.
+    std::string Site(const std::string& host, const std::string& path = "") const {
+        return scheme + "://" + host + path;
+    }
+    // The nine hosts, in role order.
+    std::vector<std::string> Hosts() const {
+        return {loginHost,  staticHost,      friendsGameHost, schoolMovieHost, schoolGameHost,
+                portalHost, friendsUserHost, schoolHomeHost,  friendsHomeHost};
+    }
+
+    bool operator==(const HostSet&) const = default;
+};
+
 // The addresses the panes are sent to and compared with, whole and case-sensitive.
 struct AddressSet {
     std::string loginUrlFriends;
@@ -36,7 +69,7 @@ struct AddressSet {
     std::string friendsHomePage;
     std::string schoolHomePage;
 
-    static AddressSet Build();
+    static AddressSet Build(const HostSet& hosts = HostSet::BuiltIn());
 };
 
 inline constexpr const char* kBlankPage = "about:blank";
@@ -48,7 +81,7 @@ struct StatusMarkers {
     std::string schoolFarm;
     std::string schoolIndex;
 
-    static StatusMarkers Build();
+    static StatusMarkers Build(const HostSet& hosts = HostSet::BuiltIn());
 };
 
 }  // namespace heronfarm

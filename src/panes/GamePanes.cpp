@@ -11,13 +11,16 @@ constexpr std::uint32_t kQuietBeforeRefreshMs = 600'000;
 }
 
 GamePanes::GamePanes(std::array<WebBrowser*, 3> panes, PaneHost& host, FarmTitle& title,
-                     Clock& clock, Dialogs& dialogs, Desktop& desktop)
+                     Clock& clock, Dialogs& dialogs, Desktop& desktop, const HostSet& hosts)
     : panes_(panes),
       host_(host),
       title_(title),
       clock_(clock),
       dialogs_(dialogs),
-      desktop_(desktop) {}
+      desktop_(desktop),
+      hosts_(hosts),
+      addresses_(AddressSet::Build(hosts)),
+      markers_(StatusMarkers::Build(hosts)) {}
 
 bool GamePanes::ShowsGame(int pane) const {
     const std::string& game = pane == 0 ? addresses_.gamePageFriends : addresses_.gameMovieSchool;
@@ -142,7 +145,7 @@ void GamePanes::FollowFarmStatusText(const std::string& text) {
 }
 
 void GamePanes::FollowHomePageStatusText(const std::string& text) {
-    if (text.find(kPublisherNumber) == std::string::npos) return;
+    if (text.find(hosts_.publisherNumber) == std::string::npos) return;
     panes_[2]->Stop();
     clock_.Sleep(100ms);
     panes_[2]->Navigate(kBlankPage);

@@ -39,8 +39,9 @@ enum class Farm { Friends, School };
 class GamePanes {
   public:
     GamePanes(std::array<WebBrowser*, 3> panes, PaneHost& host, FarmTitle& title, Clock& clock,
-              Dialogs& dialogs, Desktop& desktop);
+              Dialogs& dialogs, Desktop& desktop, const HostSet& hosts = HostSet::BuiltIn());
 
+    const HostSet& Hosts() const { return hosts_; }
     const AddressSet& Addresses() const { return addresses_; }
 
     // Shows the farm's pane (F1, F2): opens its game straight away when the other farm's game
@@ -86,8 +87,9 @@ class GamePanes {
     Clock& clock_;
     Dialogs& dialogs_;
     Desktop& desktop_;
-    const AddressSet addresses_ = AddressSet::Build();
-    const StatusMarkers markers_ = StatusMarkers::Build();
+    const HostSet hosts_;
+    const AddressSet addresses_;
+    const StatusMarkers markers_;
 };
 
 }  // namespace heronfarm

@@ -20,6 +20,7 @@
 #include "common/qt/QtDialogs.h"
 #include "common/qt/Translations.h"
 #include "localservice/qt/LocalLumoService.h"
+#include "panes/HostMap.h"
 #include "panes/qt/QtWebBrowser.h"
 #include "popup/AlsaSoundOutput.h"
 #include "shell/DataPaths.h"
@@ -40,13 +41,22 @@ constexpr const char* kUsage =
     "Options:\n"
     "  --no-local-service  do not start the built-in stand-in of the Lumo service; the game\n"
     "                      addresses are then looked up in the real DNS\n"
+    "  --hosts FILE        read the host map from FILE instead of Hosts.ini in the data\n"
+    "                      directory\n"
+    "  --local-service     start the stand-in even though a host map is in use, serving it\n"
+    "                      under the mapped names\n"
+    "  --print-hosts       print the hosts and addresses in use and exit\n"
     "  --minimized         start minimized\n"
     "  --startup-report    print the time at which the friends login page has loaded\n"
     "  -h, --help          show this help and exit\n"
     "  --version           show the version and exit\n"
     "\n"
     "Data: $APPDATA/HeronFarm when APPDATA is set, else $XDG_CONFIG_HOME/HeronFarm "
-    "(~/.config/HeronFarm).\n";
+    "(~/.config/HeronFarm).\n"
+    "Host map: Hosts.ini in the data directory, a [Hosts] section with any of LoginHost,\n"
+    "StaticHost, FriendsGameHost, SchoolMovieHost, SchoolGameHost, PortalHost, FriendsUserHost,\n"
+    "SchoolHomeHost, FriendsHomeHost, CookieDomain, PublisherNumber and Scheme (http or https).\n"
+    "With a host map in use the stand-in starts only with --local-service.\n";
 
 struct Options {
     bool help = false;
@@ -54,6 +64,9 @@ struct Options {
     bool localService = true;
     bool minimized = false;
     bool startupReport = false;
+    bool forceLocalService = false;
+    bool printHosts = false;
+    std::string hostsFile;
 };
 
 const QCommandLineOption kHelpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
@@ -61,6 +74,9 @@ const QCommandLineOption kVersionOption(QStringLiteral("version"));
 const QCommandLineOption kNoLocalServiceOption(QStringLiteral("no-local-service"));
 const QCommandLineOption kMinimizedOption(QStringLiteral("minimized"));
 const QCommandLineOption kStartupReportOption(QStringLiteral("startup-report"));
+const QCommandLineOption kHostsOption(QStringLiteral("hosts"), QString(), QStringLiteral("FILE"));
+const QCommandLineOption kLocalServiceOption(QStringLiteral("local-service"));
+const QCommandLineOption kPrintHostsOption(QStringLiteral("print-hosts"));
 
 // Reads our options; anything else (Qt's own options among them) is left for the application.
 Options ParseOptions(int argc, char** argv) {
@@ -70,7 +86,7 @@ Options ParseOptions(int argc, char** argv) {
     // "-stylesheet" is one of Qt's options, not the letters s, t, y, ... of ours.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({kHelpOption, kVersionOption, kNoLocalServiceOption, kMinimizedOption,
-                       kStartupReportOption});
+                       kStartupReportOption, kHostsOption, kLocalServiceOption, kPrintHostsOption});
     (void)parser.parse(arguments);  // unknown options are Qt's
     Options options;
     // The first of --help and --version wins.
@@ -82,13 +98,17 @@ Options ParseOptions(int argc, char** argv) {
     options.localService = !parser.isSet(kNoLocalServiceOption);
     options.minimized = parser.isSet(kMinimizedOption);
     options.startupReport = parser.isSet(kStartupReportOption);
+    options.forceLocalService = parser.isSet(kLocalServiceOption);
+    options.printHosts = parser.isSet(kPrintHostsOption);
+    if (parser.isSet(kHostsOption)) options.hostsFile = parser.value(kHostsOption).toStdString();
     return options;
 }
 
 // The command line without our options, for the application.
 std::vector<char*> ApplicationArguments(int argc, char** argv) {
-    const QStringList ours =
-        kNoLocalServiceOption.names() + kMinimizedOption.names() + kStartupReportOption.names();
+    const QStringList ours = kNoLocalServiceOption.names() + kMinimizedOption.names() +
+                             kStartupReportOption.names() + kLocalServiceOption.names() +
+                             kPrintHostsOption.names();
     std::vector<char*> arguments{argv[0]};
     for (int i = 1; i < argc; ++i) {
         QString name = QString::fromLocal8Bit(argv[i]);
@@ -96,6 +116,11 @@ std::vector<char*> ApplicationArguments(int argc, char** argv) {
             name.remove(0, 2);
         else if (name.startsWith(QLatin1Char('-')))
             name.remove(0, 1);
+        if (kHostsOption.names().contains(name)) {
+            ++i;  // its file name goes too
+            continue;
+        }
+        if (name.startsWith(QLatin1String("hosts="))) continue;
         if (!ours.contains(name)) arguments.push_back(argv[i]);
     }
     return arguments;
@@ -120,6 +145,28 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    const std::filesystem::path dataDir = DataDirectoryPath(ProcessEnvironment());
+    // A map named on the command line must exist; the one in the data directory may not.
+    std::filesystem::path mapFile = options.hostsFile;
+    if (mapFile.empty() && std::filesystem::exists(dataDir / kHostMapFileName)) {
+        mapFile = dataDir / kHostMapFileName;
+    }
+    HostSet hosts = HostSet::BuiltIn();
+    bool mapInUse = false;
+    if (!mapFile.empty()) {
+        HostMapResult map = ReadHostMap(mapFile);
+        if (map.error.empty()) {
+            hosts = map.hosts;
+            mapInUse = true;
+        } else {
+            std::fprintf(stderr, "heronfarm: %s\n", map.error.c_str());
+        }
+    }
+    if (options.printHosts) {
+        std::fputs(DescribeHostSet(hosts).c_str(), stdout);
+        return mapFile.empty() || mapInUse ? 0 : 1;
+    }
+
     // Our options come off the command line; Qt's own pass through.
     std::vector<char*> arguments = ApplicationArguments(argc, argv);
     int appArgc = static_cast<int>(arguments.size());
@@ -134,8 +181,11 @@ int main(int argc, char** argv) {
     InstallChineseTranslations(app);
 
     // The service must listen, and the browser learn where, before the first profile exists.
-    LocalLumoService service;
-    if (options.localService) {
+    // A map points at a real service: the stand-in then serves its names only when asked to.
+    LumoSiteOptions siteOptions;
+    siteOptions.hosts = hosts;
+    LocalLumoService service(siteOptions);
+    if (options.localService && (!mapInUse || options.forceLocalService)) {
         if (service.Start()) {
             service.ApplyToWebEngine();
         } else {
@@ -145,7 +195,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    const std::filesystem::path dataDir = DataDirectoryPath(ProcessEnvironment());
     // What saves killed half-way left behind; a save of another running instance keeps its own.
     RemoveLeftoversOfKilledSaves(DataPaths::In(dataDir));
     const std::filesystem::path programDir =
@@ -161,7 +210,8 @@ int main(int argc, char** argv) {
     QWebEngineProfile* profile =
         CreateGameProfile(QString::fromStdString((dataDir / "WebProfile").string()), &app);
     auto program = std::make_unique<HeronFarmProgram>(
-        ProgramPorts{clock, dialogs, desktop, instanceLock, sound}, dataDir, programDir, profile);
+        ProgramPorts{clock, dialogs, desktop, instanceLock, sound}, dataDir, programDir, profile,
+        hosts);
     MainWindow& window = program->mainWindow();
     dialogs.SetParent(&window);
 

@@ -287,3 +287,65 @@ TEST(LumoSiteOptions, FixedCaptchaServesEverySession) {
 
 }  // namespace
 }  // namespace heronfarm
+
+namespace heronfarm {
+namespace {
+
+// Served under other names, the site answers to those alone and links and sets its cookie there.
+TEST(MappedLumoSite, AnswersLinksAndSetsItsCookieUnderTheMappedNames) {
+    HostSet hosts;
+    hosts.loginHost = "login.farm.test";
+    hosts.staticHost = "static.farm.test";
+    hosts.friendsUserHost = "fuser.farm.test";
+    hosts.portalHost = "portal.farm.test";
+    hosts.cookieDomain = "farm.test";
+    LumoSiteOptions options;
+    options.fixedCaptcha = "ABCD";
+    options.hosts = hosts;
+    LumoSite site(options);
+    const AddressSet a = AddressSet::Build(hosts);
+    auto request = [&site](const std::string& method, const std::string& address,
+                           const std::string& cookie, const std::string& body) {
+        const auto parsed = ParseWebAddress(address);
+        HttpRequest r;
+        r.method = method;
+        r.target = parsed ? parsed->rest : "/";
+        r.version = "HTTP/1.1";
+        r.headers.emplace_back("host", parsed ? parsed->host : "");
+        if (!cookie.empty()) r.headers.emplace_back("cookie", cookie);
+        r.body = body;
+        return site.Handle(r);
+    };
+    auto header = [](const HttpResponse& response, const std::string& name) {
+        for (const auto& [key, value] : response.headers)
+            if (key == name) return value;
+        return std::string();
+    };
+
+    EXPECT_EQ(request("GET", "http://ptlogin.lumo.example/cgi-bin/login", "", "").status, 404);
+    const HttpResponse page = request("GET", a.loginUrlFriends, "", "");
+    ASSERT_EQ(page.status, 200);
+    const std::string sessionHeader = header(page, "Set-Cookie");
+    const std::string session = sessionHeader.substr(0, sessionHeader.find(';'));
+    const HttpResponse done =
+        request("POST", a.loginUrlFriends, session, "u=886&p=pw&verifycode=ABCD");
+    ASSERT_EQ(done.status, 302);
+    EXPECT_EQ(header(done, "Location"),
+              "http://static.farm.test/dorvane/v5/loginsucc.html?para=izone");
+    const std::string loginCookie = header(done, "Set-Cookie");
+    EXPECT_NE(loginCookie.find("; Domain=farm.test;"), std::string::npos) << loginCookie;
+
+    const HttpResponse success =
+        request("GET", header(done, "Location"), loginCookie.substr(0, loginCookie.find(';')), "");
+    ASSERT_EQ(success.status, 200);
+    EXPECT_NE(success.body.find("http://fuser.farm.test/886"), std::string::npos);
+    EXPECT_EQ(header(request("GET",
+                             "http://static.farm.test"
+                             "/dorvane/v5/loginsucc.html",
+                             "", ""),
+                     "Location"),
+              "http://portal.farm.test/");
+}
+
+}  // namespace
+}  // namespace heronfarm

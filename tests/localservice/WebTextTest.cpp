@@ -125,6 +125,18 @@ TEST(HostRules, MapEveryLumoHostAndNothingElseToTheLocalPort) {
     EXPECT_EQ(expected.size(), 9u);
 }
 
+TEST(HostRules, FollowAHostMap) {
+    HostSet hosts;
+    hosts.loginHost = "login.farm.test";
+    hosts.portalHost = "portal.farm.test";
+    const std::string rules = HostResolverRules(80, hosts);
+    EXPECT_EQ(rules.rfind("MAP login.farm.test 127.0.0.1:80,MAP imgcache.lumo.example", 0), 0u)
+        << rules;
+    EXPECT_NE(rules.find(",MAP portal.farm.test 127.0.0.1:80,"), std::string::npos) << rules;
+    EXPECT_EQ(rules.find("ptlogin"), std::string::npos) << rules;
+    EXPECT_EQ(rules.find("www.lumo"), std::string::npos) << rules;
+}
+
 TEST(HostRules, EnvironmentFlagsKeepWhatWasThereAndQuoteTheRules) {
     const std::string rules = "--host-resolver-rules=\"" + HostResolverRules(80) + "\"";
     EXPECT_EQ(ChromiumFlagsWithHostRules("", 80), rules);

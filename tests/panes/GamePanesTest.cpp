@@ -129,6 +129,29 @@ TEST_F(GamePanesTest, ThePublisherNumberEmptiesOnlyTheHomePagePane) {
     EXPECT_THAT(Calls(), IsEmpty());
 }
 
+// The status-text watch and the publisher check follow a host map.
+TEST(MappedGamePanes, StatusTextsAndThePublisherNumberFollowTheMap) {
+    HostSet hosts;
+    hosts.friendsUserHost = "fuser.farm.test";
+    hosts.schoolHomeHost = "shome.farm.test";
+    hosts.portalHost = "portal.farm.test";
+    hosts.publisherNumber = "31337";
+    PanesWorld w(hosts);
+    w.panes.FollowFarmStatusText("http://user.space.lumo.example/886 http://www.lumo.example");
+    EXPECT_THAT(w.Calls(), IsEmpty());
+    w.panes.FollowFarmStatusText("http://fuser.farm.test/886");
+    EXPECT_THAT(w.Calls(), ElementsAre("1:Stop", "1:Navigate " + w.A().gamePageFriends));
+    w.panes.FollowFarmStatusText("http://shome.farm.test/index.php");
+    EXPECT_THAT(w.Calls(), ElementsAre("2:Stop", "2:Navigate " + w.A().gameMovieSchool));
+    w.panes.FollowFarmStatusText("http://portal.farm.test/");
+    EXPECT_EQ(w.pane1.location, w.A().loginUrlFriends);
+    w.Calls();
+    w.panes.FollowHomePageStatusText("http://fuser.farm.test/20917");
+    EXPECT_THAT(w.Calls(), IsEmpty());
+    w.panes.FollowHomePageStatusText("http://fuser.farm.test/31337");
+    EXPECT_THAT(w.Calls(), ElementsAre("3:Stop", "3:Navigate about:blank"));
+}
+
 TEST_F(GamePanesTest, HomePagesShowInThePortalPaneAndReLoginThenUsesTheSchoolPane) {
     panes.OpenFriendsHomePage();
     EXPECT_THAT(Calls(), ElementsAre("3:Stop", "3:Navigate http://space.lumo.example"));

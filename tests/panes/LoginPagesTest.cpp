@@ -72,6 +72,31 @@ TEST_F(LoginPagesTest, TheFriendsGameFillsItsPaneAndOtherPagesAreLeftAlone) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// With a host map the rules compare with the mapped addresses and no longer the built-in ones.
+TEST(MappedLoginPages, WidenAndFitOnlyTheMappedAddresses) {
+    HostSet hosts;
+    hosts.loginHost = "login.farm.test";
+    hosts.friendsGameHost = "fgame.farm.test";
+    PanesWorld w(hosts);
+    LoginPages pages(
+        w.panes, w.host, w.title, w.dialogs, [](const std::string& s) { return s; },
+        [](const std::string&) {});
+    const AddressSet builtIn = AddressSet::Build();
+    w.pane1.presentElements = {"login", "myContent"};
+    for (const std::string& address : {builtIn.loginUrlFriends, builtIn.gamePageFriends}) {
+        w.pane1.location = address;
+        pages.AdjustLoadedPage(0);
+        EXPECT_TRUE(w.pane1.elements.empty()) << address;
+    }
+    w.pane1.location = w.A().loginUrlFriends;
+    pages.AdjustLoadedPage(0);
+    EXPECT_EQ(w.pane1.elements["login"]["style.width"], "380");
+    w.pane1.location = w.A().gamePageFriends;
+    w.pane1.width = 918;
+    pages.AdjustLoadedPage(0);
+    EXPECT_EQ(w.pane1.elements["myContent"]["width"], "913");
+}
+
 TEST_F(LoginPagesTest, FillPutsNumberAndPasswordInAndNamesTheAccount) {
     pane1.location = A().loginUrlFriends;
     title.FarmLabel = "好友";

@@ -15,7 +15,8 @@ namespace heronfarm::testing {
 
 // Three fake panes logging into one shared log, the host window and the panes over them.
 struct PanesWorld {
-    PanesWorld() : panes({&pane1, &pane2, &pane3}, host, title, clock, dialogs, desktop) {}
+    explicit PanesWorld(const HostSet& hosts = HostSet::BuiltIn())
+        : panes({&pane1, &pane2, &pane3}, host, title, clock, dialogs, desktop, hosts) {}
 
     const AddressSet& A() const { return panes.Addresses(); }
     // The log since the last call.

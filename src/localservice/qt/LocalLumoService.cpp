@@ -49,7 +49,7 @@ bool LocalLumoService::IsListening() const { return server_.isListening(); }
 quint16 LocalLumoService::Port() const { return server_.isListening() ? server_.serverPort() : 0; }
 
 QStringList LocalLumoService::ChromiumArguments() const {
-    return {QString::fromStdString(HostResolverRulesArgument(Port()))};
+    return {QString::fromStdString(HostResolverRulesArgument(Port(), site_.Hosts()))};
 }
 
 void LocalLumoService::ApplyToWebEngine() const {
@@ -57,7 +57,7 @@ void LocalLumoService::ApplyToWebEngine() const {
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
             QByteArray::fromStdString(ChromiumFlagsWithHostRules(
                 std::string_view(existing.constData(), static_cast<std::size_t>(existing.size())),
-                Port())));
+                Port(), site_.Hosts())));
 }
 
 std::size_t LocalLumoService::BufferedBytes() const {

@@ -20,7 +20,7 @@ namespace heronfarm {
 
 HeronFarmProgram::HeronFarmProgram(ProgramPorts ports, const std::filesystem::path& dataDir,
                                    const std::filesystem::path& programDir,
-                                   QWebEngineProfile* profile) {
+                                   QWebEngineProfile* profile, const HostSet& hosts) {
     mainWindow_ = std::make_unique<MainWindow>(
         MainWindowPorts{ports.clock, ports.dialogs, ports.desktop}, dataDir, programDir);
     MainWindow& window = *mainWindow_;
@@ -60,10 +60,12 @@ HeronFarmProgram::HeronFarmProgram(ProgramPorts ports, const std::filesystem::pa
     QObject::connect(&window, &MainWindow::reminderBarLeft, reminders,
                      &ReminderController::barLeft);
 
-    window.attachPanes([this, profile](int index, QWidget* panel) {
-        panes_[index] = new QtWebBrowser(profile, panel);  // owned by its panel
-        return MainWindow::PaneParts{panes_[index], panes_[index]->View()};
-    });
+    window.attachPanes(
+        [this, profile](int index, QWidget* panel) {
+            panes_[index] = new QtWebBrowser(profile, panel);  // owned by its panel
+            return MainWindow::PaneParts{panes_[index], panes_[index]->View()};
+        },
+        hosts);
     // The engine puts its render widget into a view when the page starts, and the main window's
     // native window is re-created then if it already exists, losing its state (maximized,
     // minimized) and racing the window manager. Start the first pane's page now, before the

@@ -8,6 +8,7 @@
 #include "common/Desktop.h"
 #include "common/Dialogs.h"
 #include "common/InstanceLock.h"
+#include "panes/AddressSet.h"
 #include "popup/SoundOutput.h"
 
 class QWebEngineProfile;
@@ -37,7 +38,8 @@ struct ProgramPorts {
 class HeronFarmProgram {
   public:
     HeronFarmProgram(ProgramPorts ports, const std::filesystem::path& dataDir,
-                     const std::filesystem::path& programDir, QWebEngineProfile* profile);
+                     const std::filesystem::path& programDir, QWebEngineProfile* profile,
+                     const HostSet& hosts = HostSet::BuiltIn());
     ~HeronFarmProgram();
     HeronFarmProgram(const HeronFarmProgram&) = delete;
     HeronFarmProgram& operator=(const HeronFarmProgram&) = delete;

@@ -245,7 +245,7 @@ void MainWindow::loadPlacement() {
     setOuterGeometry(startPlacement_.geometry);
 }
 
-void MainWindow::attachPanes(const PaneFactory& createPane) {
+void MainWindow::attachPanes(const PaneFactory& createPane, const HostSet& hosts) {
     for (int i = 0; i < 3; ++i) {
         const PaneParts parts = createPane(i, panels_[i]);
         browsers_[i] = parts.browser;
@@ -256,7 +256,7 @@ void MainWindow::attachPanes(const PaneFactory& createPane) {
         parts.view->installEventFilter(this);
     }
     panes_ = std::make_unique<GamePanes>(browsers_, static_cast<PaneHost&>(*this), title_,
-                                         ports_.clock, ports_.dialogs, ports_.desktop);
+                                         ports_.clock, ports_.dialogs, ports_.desktop, hosts);
     GamePanes& panes = *panes_;
     loginPages_ = std::make_unique<LoginPages>(
         panes, static_cast<PaneHost&>(*this), title_, ports_.dialogs,

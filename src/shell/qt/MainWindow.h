@@ -80,7 +80,7 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     // Creates the pane with the given index (0, 1, 2) inside the given panel.
     using PaneFactory = std::function<PaneParts(int index, QWidget* panel)>;
     // Puts the three panes into their panels and wires their commands, events and hotkeys.
-    void attachPanes(const PaneFactory& createPane);
+    void attachPanes(const PaneFactory& createPane, const HostSet& hosts = HostSet::BuiltIn());
     GamePanes* panes() const { return panes_.get(); }
     LoginPages* loginPages() const { return loginPages_.get(); }
     // Turns a stored password back into plain text for the login form.

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "panes/AddressSet.h"
+
+namespace heronfarm {
+
+// A host map ("Hosts.ini"): one "[Hosts]" section whose keys replace parts of the built-in host
+// set; keys left out keep their built-in value. Keys (compared without regard to ASCII case):
+//   LoginHost        the login pages of both farms
+//   StaticHost       login page styles and the older school-mates movie
+//   FriendsGameHost  the friends farm game page
+//   SchoolMovieHost  the school-mates game movie
+//   SchoolGameHost   the school-mates farm a login ends on
+//   PortalHost       the portal a failed login ends on
+//   FriendsUserHost  the friends farm a login ends on
+//   SchoolHomeHost   the school-mates home page
+//   FriendsHomeHost  the friends home page
+//   CookieDomain     the domain the login cookie is set on
+//   PublisherNumber  the publisher's account number (digits)
+//   Scheme           http or https
+inline constexpr const char* kHostMapFileName = "Hosts.ini";
+inline constexpr const char* kHostMapSection = "Hosts";
+
+struct HostMapResult {
+    HostSet hosts;      // the built-in set whole when `error` is set
+    std::string error;  // empty when the map was read; else names the file, line and key
+};
+
+// Reads a map's text; `fileName` only names it in messages.
+HostMapResult ParseHostMap(std::string_view text, const std::string& fileName);
+// Reads the file; one that cannot be read is an error.
+HostMapResult ReadHostMap(const std::filesystem::path& path);
+
+// Letters, digits, hyphens and dots; labels of 1 to 63 characters, none starting or ending with a
+// hyphen; no scheme, path or port.
+bool IsValidHostName(std::string_view name);
+
+// One line per role ("LoginHost=ptlogin.lumo.example"), then the addresses derived from them.
+std::string DescribeHostSet(const HostSet& hosts);
+
+}  // namespace heronfarm

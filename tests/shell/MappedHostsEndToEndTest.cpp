@@ -1,0 +1,151 @@
+// The whole program with a host map that renames every host, against the local service answering
+// to those names. Its own test program: the engine reads its host mapping once per process.
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include "fakes/FakeDesktop.h"
+#include "fakes/FakeDialogs.h"
+#include "fakes/FakeInstanceLock.h"
+#include "fakes/TempDir.h"
+#include "localservice/qt/LocalLumoService.h"
+#include "panes/qt/QtWebBrowser.h"
+#include "popup/SoundOutput.h"
+#include "shell/qt/HeronFarmProgram.h"
+#include "shell/qt/MainWindow.h"
+
+namespace heronfarm {
+namespace {
+
+using namespace heronfarm::testing;
+
+constexpr const char* kCaptcha = "FARM";
+constexpr int kPageWaitMs = 30000;
+
+HostSet MappedHosts() {
+    HostSet h;
+    h.loginHost = "login.farm.test";
+    h.staticHost = "static.farm.test";
+    h.friendsGameHost = "fgame.farm.test";
+    h.schoolMovieHost = "movie.farm.test";
+    h.schoolGameHost = "sgame.farm.test";
+    h.portalHost = "portal.farm.test";
+    h.friendsUserHost = "fuser.farm.test";
+    h.schoolHomeHost = "shome.farm.test";
+    h.friendsHomeHost = "fhome.farm.test";
+    h.cookieDomain = "farm.test";
+    h.publisherNumber = "31337";
+    return h;
+}
+
+void StartServiceOnce() {
+    static LocalLumoService* service = [] {
+        LumoSiteOptions options;
+        options.fixedCaptcha = kCaptcha;
+        options.hosts = MappedHosts();
+        auto* started = new LocalLumoService(options);
+        if (!started->Start()) ADD_FAILURE() << "the local service cannot listen";
+        started->ApplyToWebEngine();
+        return started;
+    }();
+    (void)service;
+}
+
+class SilentSound final : public SoundOutput {
+  public:
+    void PlayAsync(const std::filesystem::path&) override {}
+};
+
+class MappedHostsEndToEndTest : public ::testing::Test {
+  protected:
+    MappedHostsEndToEndTest() {
+        program = std::make_unique<HeronFarmProgram>(
+            ProgramPorts{clock, dialogs, desktop, lock, sound}, appData / "HeronFarm",
+            appData.path(), &profile, MappedHosts());
+        form().show();
+        form().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form()));
+    }
+    ~MappedHostsEndToEndTest() override { program.reset(); }
+
+    MainWindow& form() { return program->mainWindow(); }
+    QtWebBrowser& pane(int i) { return program->pane(i); }
+    const AddressSet& addresses() { return form().panes()->Addresses(); }
+
+    bool WaitForLocation(int i, const std::string& address) {
+        return QTest::qWaitFor([&] { return pane(i).LocationURL() == address && !pane(i).Busy(); },
+                               kPageWaitMs);
+    }
+    QString Js(int i, const QString& script) {
+        QString result;
+        bool done = false;
+        pane(i).Page()->runJavaScript(script, [&](const QVariant& value) {
+            result = value.toString();
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000)) << script.toStdString();
+        return result;
+    }
+    void PressKey(Qt::Key key) {
+        QWidget* view = pane(form().visibleFarmPane()).View();
+        QTest::keyClick(view->focusProxy() ? view->focusProxy() : view, key);
+    }
+
+    bool serviceStarted = (StartServiceOnce(), true);
+    TempDir appData;
+    SystemClock clock;
+    FakeDialogs dialogs;
+    FakeDesktop desktop;
+    FakeInstanceLock lock;
+    SilentSound sound;
+    QWebEngineProfile profile;
+    std::unique_ptr<HeronFarmProgram> program;
+};
+
+TEST_F(MappedHostsEndToEndTest, LoginRedirectAndFarmSwitchesRunOnTheMappedNames) {
+    ASSERT_EQ(addresses().loginUrlFriends.rfind("http://login.farm.test/cgi-bin/login?", 0), 0u);
+    ASSERT_TRUE(WaitForLocation(0, addresses().loginUrlFriends));
+    // The login-page rules compare with the mapped address: the normal login is switched to.
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return form().panes()->SwitchedToNormalLogin; }, kPageWaitMs));
+    EXPECT_EQ(Js(0, QStringLiteral("document.getElementById('login').style.width")),
+              QStringLiteral("380px"));
+
+    Js(0, QStringLiteral("document.getElementById('u').value='886';"
+                         "document.getElementById('p').value='secret';"
+                         "document.getElementById('verifycode').value='%1';"
+                         "document.getElementById('login_button').click(); 1")
+              .arg(QLatin1String(kCaptcha)));
+    // The service's success page leads to fuser.farm.test, which the status-text watch turns
+    // into the friends game.
+    ASSERT_TRUE(WaitForLocation(0, "http://fgame.farm.test/?tpl=onlyflash"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return Js(0, QStringLiteral(
+                             "document.getElementById('myContent').getAttribute('width')")) ==
+                   QString::number(pane(0).Width() - 5);
+        },
+        kPageWaitMs));
+
+    // The login cookie on the mapped domain opens the school game without a second login.
+    PressKey(Qt::Key_F2);
+    ASSERT_TRUE(WaitForLocation(1, "http://movie.farm.test/sunacre/sunacre.swf?ver=inu44"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return Js(1, QStringLiteral("document.getElementById('sunacre') ? 'game' : "
+                                        "location.href + ' ' + document.title")) ==
+                   QStringLiteral("game");
+        },
+        kPageWaitMs))
+        << Js(1, QStringLiteral("location.href + ' ' + document.title")).toStdString();
+
+    PressKey(Qt::Key_F1);
+    EXPECT_EQ(pane(0).LocationURL(), "http://fgame.farm.test/?tpl=onlyflash");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+}  // namespace
+}  // namespace heronfarm
