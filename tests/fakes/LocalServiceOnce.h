@@ -12,12 +12,15 @@ namespace heronfarm::testing {
 // The captcha the shared local service always asks for.
 inline constexpr const char* kServiceCaptcha = "FARM";
 
-// Starts the local Lumo service for the whole test program and points the browser engine at it.
-// The engine reads its flags once, so one service serves every test of a program; call it before
-// the first profile or page exists.
-inline void StartServiceOnce() {
-    static LocalLumoService* service = [] {
-        auto* started = new LocalLumoService(LumoSiteOptions{kServiceCaptcha, {}});
+// Starts the local Lumo service for the whole test program, answering to `hosts`, and points the
+// browser engine at it. The engine reads its flags once, so one service serves every test of a
+// program (the first call's hosts); call it before the first profile or page exists.
+inline void StartServiceOnce(const HostSet& hosts = HostSet::BuiltIn()) {
+    static LocalLumoService* service = [&hosts] {
+        LumoSiteOptions options;
+        options.fixedCaptcha = kServiceCaptcha;
+        options.hosts = hosts;
+        auto* started = new LocalLumoService(options);
         if (!started->Start()) ADD_FAILURE() << "the local service cannot listen";
         started->ApplyToWebEngine();
         return started;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "fakes/RenamedHosts.h"
 #include "panes/AddressSet.h"
 
 namespace heronfarm {
 namespace {
+
+using heronfarm::testing::RenamedHosts;
 
 TEST(AddressSet, IsComposedLetterForLetter) {
     const AddressSet set = AddressSet::Build();
@@ -43,23 +46,6 @@ TEST(AddressSet, NoAddressHoldsAStatusMarkerOrThePublisherNumber) {
             EXPECT_EQ(address.find(marker), std::string::npos) << address << " holds " << marker;
         }
     }
-}
-
-// Every role renamed: not one built-in name may survive in what the panes use.
-HostSet RenamedHosts() {
-    HostSet h;
-    h.loginHost = "login.farm.test";
-    h.staticHost = "static.farm.test";
-    h.friendsGameHost = "fgame.farm.test";
-    h.schoolMovieHost = "movie.farm.test";
-    h.schoolGameHost = "sgame.farm.test";
-    h.portalHost = "portal.farm.test";
-    h.friendsUserHost = "fuser.farm.test";
-    h.schoolHomeHost = "shome.farm.test";
-    h.friendsHomeHost = "fhome.farm.test";
-    h.cookieDomain = "farm.test";
-    h.publisherNumber = "31337";
-    return h;
 }
 
 TEST(AddressSet, FollowsTheHostMap) {

@@ -10,10 +10,11 @@
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeInstanceLock.h"
+#include "fakes/LocalServiceOnce.h"
+#include "fakes/RenamedHosts.h"
 #include "fakes/TempDir.h"
 #include "localservice/qt/LocalLumoService.h"
 #include "panes/qt/QtWebBrowser.h"
-#include "popup/SoundOutput.h"
 #include "shell/qt/HeronFarmProgram.h"
 #include "shell/qt/MainWindow.h"
 
@@ -22,49 +23,14 @@ namespace {
 
 using namespace heronfarm::testing;
 
-constexpr const char* kCaptcha = "FARM";
 constexpr int kPageWaitMs = 30000;
-
-HostSet MappedHosts() {
-    HostSet h;
-    h.loginHost = "login.farm.test";
-    h.staticHost = "static.farm.test";
-    h.friendsGameHost = "fgame.farm.test";
-    h.schoolMovieHost = "movie.farm.test";
-    h.schoolGameHost = "sgame.farm.test";
-    h.portalHost = "portal.farm.test";
-    h.friendsUserHost = "fuser.farm.test";
-    h.schoolHomeHost = "shome.farm.test";
-    h.friendsHomeHost = "fhome.farm.test";
-    h.cookieDomain = "farm.test";
-    h.publisherNumber = "31337";
-    return h;
-}
-
-void StartServiceOnce() {
-    static LocalLumoService* service = [] {
-        LumoSiteOptions options;
-        options.fixedCaptcha = kCaptcha;
-        options.hosts = MappedHosts();
-        auto* started = new LocalLumoService(options);
-        if (!started->Start()) ADD_FAILURE() << "the local service cannot listen";
-        started->ApplyToWebEngine();
-        return started;
-    }();
-    (void)service;
-}
-
-class SilentSound final : public SoundOutput {
-  public:
-    void PlayAsync(const std::filesystem::path&) override {}
-};
 
 class MappedHostsEndToEndTest : public ::testing::Test {
   protected:
     MappedHostsEndToEndTest() {
         program = std::make_unique<HeronFarmProgram>(
             ProgramPorts{clock, dialogs, desktop, lock, sound}, appData / "HeronFarm",
-            appData.path(), &profile, MappedHosts());
+            appData.path(), &profile, RenamedHosts());
         form().show();
         form().activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form()));
@@ -94,7 +60,7 @@ class MappedHostsEndToEndTest : public ::testing::Test {
         QTest::keyClick(view->focusProxy() ? view->focusProxy() : view, key);
     }
 
-    bool serviceStarted = (StartServiceOnce(), true);
+    bool serviceStarted = (StartServiceOnce(RenamedHosts()), true);
     TempDir appData;
     SystemClock clock;
     FakeDialogs dialogs;
@@ -118,7 +84,7 @@ TEST_F(MappedHostsEndToEndTest, LoginRedirectAndFarmSwitchesRunOnTheMappedNames)
                          "document.getElementById('p').value='secret';"
                          "document.getElementById('verifycode').value='%1';"
                          "document.getElementById('login_button').click(); 1")
-              .arg(QLatin1String(kCaptcha)));
+              .arg(QLatin1String(kServiceCaptcha)));
     // The service's success page leads to fuser.farm.test, which the status-text watch turns
     // into the friends game.
     ASSERT_TRUE(WaitForLocation(0, "http://fgame.farm.test/?tpl=onlyflash"));
