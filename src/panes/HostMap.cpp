@@ -45,18 +45,20 @@ bool IsDigits(std::string_view text) {
 std::string Problem(ValueKind kind, std::string_view value) {
     switch (kind) {
         case ValueKind::Host:
-            return IsValidHostName(value) ? "" : "is not a valid host name";
+            return IsValidHostName(value) ? "" : "不是有效的主机名";
         case ValueKind::Number:
-            return IsDigits(value) ? "" : "is not a number";
+            return IsDigits(value) ? "" : "不是数字";
         case ValueKind::Scheme:
-            return value == "http" || value == "https" ? "" : "is neither http nor https";
+            return value == "http" || value == "https" ? "" : "既不是 http 也不是 https";
     }
     return "";
 }
 
+constexpr const char* kBuiltInUsed = "。本次使用内置的主机设置。";
+
 HostMapResult Failure(const std::string& fileName, std::size_t line, const std::string& what) {
-    return {HostSet::BuiltIn(), fileName + ", line " + std::to_string(line) + ": " + what +
-                                    "; the built-in host set is used"};
+    return {HostSet::BuiltIn(),
+            "主机映射 " + fileName + " 第 " + std::to_string(line) + " 行：" + what + kBuiltInUsed};
 }
 
 }  // namespace
@@ -89,36 +91,36 @@ HostMapResult ParseHostMap(std::string_view text, const std::string& fileName) {
         if (line.front() == '[') {
             const auto close = line.find(']');
             if (close == std::string_view::npos) {
-                return Failure(fileName, lineNumber, "a section line without \"]\"");
+                return Failure(fileName, lineNumber, "节的标题行缺少“]”");
             }
             const std::string_view section = TrimBlanks(line.substr(1, close - 1));
             inSection = EqualsIgnoringAsciiCase(section, kHostMapSection);
             if (!inSection) {
-                return Failure(fileName, lineNumber,
-                               "unknown section [" + std::string(section) + "], expected [" +
-                                   kHostMapSection + "]");
+                return Failure(
+                    fileName, lineNumber,
+                    "未知的节 [" + std::string(section) + "]，应为 [" + kHostMapSection + "]");
             }
             continue;
         }
         const auto equals = line.find('=');
         if (equals == std::string_view::npos) {
-            return Failure(fileName, lineNumber, "\"" + std::string(line) + "\" is not Key=Value");
+            return Failure(fileName, lineNumber, "“" + std::string(line) + "”不是“键=值”的形式");
         }
         const std::string key(TrimBlanks(line.substr(0, equals)));
         const std::string value(TrimBlanks(line.substr(equals + 1)));
         if (!inSection) {
             return Failure(fileName, lineNumber,
-                           "key " + key + " stands before the [" + kHostMapSection + "] line");
+                           "键 " + key + " 出现在 [" + kHostMapSection + "] 行之前");
         }
         const auto* found = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const Key& k) {
             return EqualsIgnoringAsciiCase(k.name, key);
         });
         if (found == std::end(kKeys)) {
-            return Failure(fileName, lineNumber, "unknown key " + key);
+            return Failure(fileName, lineNumber, "未知的键 " + key);
         }
         if (std::string problem = Problem(found->kind, value); !problem.empty()) {
-            std::string what = "key ";
-            what.append(found->name).append(": \"").append(value).append("\" ").append(problem);
+            std::string what = "键 ";
+            what.append(found->name).append(" 的值“").append(value).append("”").append(problem);
             return Failure(fileName, lineNumber, what);
         }
         hosts.*(found->field) = value;
@@ -130,12 +132,12 @@ HostMapResult ReadHostMap(const std::filesystem::path& path) {
     try {
         const std::optional<std::string> bytes = ReadWholeFile(path);
         if (!bytes) {
-            return {HostSet::BuiltIn(),
-                    path.string() + ": no such file; the built-in host set is used"};
+            return {HostSet::BuiltIn(), "找不到主机映射 " + path.string() + kBuiltInUsed};
         }
         return ParseHostMap(*bytes, path.string());
     } catch (const FileError& e) {
-        return {HostSet::BuiltIn(), std::string(e.what()) + "; the built-in host set is used"};
+        return {HostSet::BuiltIn(),
+                "无法读取主机映射 " + path.string() + "（" + e.what() + "）" + kBuiltInUsed};
     }
 }
 

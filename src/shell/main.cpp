@@ -28,6 +28,7 @@
 #include "shell/qt/HeronFarmApplication.h"
 #include "shell/qt/HeronFarmProgram.h"
 #include "shell/qt/MainWindow.h"
+#include "shell/qt/StartupWarning.h"
 #include "shell/qt/TerminationSignals.h"
 
 using namespace heronfarm;
@@ -153,13 +154,15 @@ int main(int argc, char** argv) {
     }
     HostSet hosts = HostSet::BuiltIn();
     bool mapInUse = false;
+    std::string mapError;
     if (!mapFile.empty()) {
         HostMapResult map = ReadHostMap(mapFile);
         if (map.error.empty()) {
             hosts = map.hosts;
             mapInUse = true;
         } else {
-            std::fprintf(stderr, "heronfarm: %s\n", map.error.c_str());
+            mapError = map.error;
+            std::fprintf(stderr, "heronfarm: %s\n", mapError.c_str());
         }
     }
     if (options.printHosts) {
@@ -233,6 +236,7 @@ int main(int argc, char** argv) {
         };
     }
 
+    if (!mapError.empty()) WarnOnceShown(window, dialogs, mapError);
     TerminationSignals endOfSession([&window] { window.close(); }, &app);
     window.showAsPlaced(options.minimized);
     const int status = HeronFarmApplication::exec();

@@ -54,29 +54,27 @@ TEST(HostMap, BadMapsNameFileLineAndKeyAndChangeNothing) {
         const char* text;
         std::string error;
     };
-    const std::string tail = "; the built-in host set is used";
+    const std::string head = "主机映射 my.ini 第 ";
+    const std::string tail = "。本次使用内置的主机设置。";
     const Case cases[] = {
-        {"[Hosts]\nLoginHost=a.test\nLogonHost=b.test\n",
-         "my.ini, line 3: unknown key LogonHost" + tail},
+        {"[Hosts]\nLoginHost=a.test\nLogonHost=b.test\n", head + "3 行：未知的键 LogonHost" + tail},
         {"[Hosts]\nLoginHost=a.test\nPortalHost=http://b.test\n",
-         "my.ini, line 3: key PortalHost: \"http://b.test\" is not a valid host name" + tail},
+         head + "3 行：键 PortalHost 的值“http://b.test”不是有效的主机名" + tail},
         {"[Hosts]\nStaticHost=b.test/path\n",
-         "my.ini, line 2: key StaticHost: \"b.test/path\" is not a valid host name" + tail},
+         head + "2 行：键 StaticHost 的值“b.test/path”不是有效的主机名" + tail},
         {"[Hosts]\nStaticHost=b.test:8080\n",
-         "my.ini, line 2: key StaticHost: \"b.test:8080\" is not a valid host name" + tail},
-        {"[Hosts]\nStaticHost=\n",
-         "my.ini, line 2: key StaticHost: \"\" is not a valid host name" + tail},
+         head + "2 行：键 StaticHost 的值“b.test:8080”不是有效的主机名" + tail},
+        {"[Hosts]\nStaticHost=\n", head + "2 行：键 StaticHost 的值“”不是有效的主机名" + tail},
         {"[Hosts]\nStaticHost=a..test\n",
-         "my.ini, line 2: key StaticHost: \"a..test\" is not a valid host name" + tail},
+         head + "2 行：键 StaticHost 的值“a..test”不是有效的主机名" + tail},
         {"[Hosts]\nLoginHost=a.test\n\nPublisherNumber=12a\n",
-         "my.ini, line 4: key PublisherNumber: \"12a\" is not a number" + tail},
+         head + "4 行：键 PublisherNumber 的值“12a”不是数字" + tail},
         {"[Hosts]\nScheme=ftp\n",
-         "my.ini, line 2: key Scheme: \"ftp\" is neither http nor https" + tail},
-        {"LoginHost=a.test\n",
-         "my.ini, line 1: key LoginHost stands before the [Hosts] line" + tail},
-        {"[Servers]\n", "my.ini, line 1: unknown section [Servers], expected [Hosts]" + tail},
-        {"[Hosts]\nLoginHost a.test\n",
-         "my.ini, line 2: \"LoginHost a.test\" is not Key=Value" + tail},
+         head + "2 行：键 Scheme 的值“ftp”既不是 http 也不是 https" + tail},
+        {"LoginHost=a.test\n", head + "1 行：键 LoginHost 出现在 [Hosts] 行之前" + tail},
+        {"[Servers]\n", head + "1 行：未知的节 [Servers]，应为 [Hosts]" + tail},
+        {"[Hosts\n", head + "1 行：节的标题行缺少“]”" + tail},
+        {"[Hosts]\nLoginHost a.test\n", head + "2 行：“LoginHost a.test”不是“键=值”的形式" + tail},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -12,12 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include "common/CommandErrors.h"
 #include "common/TextFile.h"
 #include "fakes/FakeClock.h"
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/TempDir.h"
 #include "shell/qt/MainWindow.h"
+#include "shell/qt/StartupWarning.h"
 
 namespace heronfarm {
 namespace {
@@ -243,6 +245,29 @@ TEST_F(MainWindowTest, MinimizingMarksTheTrayStateAndRestoreClearsIt) {
     EXPECT_FALSE(form->minimizedToTray());
     EXPECT_FALSE(form->isMinimized());
     EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(MainWindowTest, AStartWarningWaitsForTheWindowAndIsShownOnce) {
+    for (const bool shownBefore : {false, true}) {
+        SCOPED_TRACE(shownBefore);
+        dialogs.shown.clear();
+        auto form = Create();
+        if (shownBefore) form->show();
+        WarnOnceShown(*form, dialogs, "主机映射 Hosts.ini 第 3 行：未知的键 LogonHost");
+        QCoreApplication::processEvents();
+        if (!shownBefore) {
+            EXPECT_TRUE(dialogs.shown.empty());
+            form->show();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.shown.empty(); }, 5000));
+        EXPECT_EQ(dialogs.shown[0].text, "主机映射 Hosts.ini 第 3 行：未知的键 LogonHost");
+        EXPECT_EQ(dialogs.shown[0].caption, kApplicationTitle);
+        EXPECT_EQ(dialogs.shown[0].icon, DialogIcon::Warning);
+        form->hide();
+        form->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs.shown.size(), 1u);
+    }
 }
 
 TEST_F(MainWindowTest, LegacyFilesMoveAtStart) {
