@@ -25,6 +25,16 @@ void FillTimerBar(const ReminderList& table, ReminderBar& bar) {
     bar.SelectIndex(0);
 }
 
+Reminder SnoozedReminder(const Reminder& fired, TimeValue now) {
+    const std::int64_t second =
+        (TimeOfDayMs(now) / 1000 + std::int64_t{kSnoozeMinutes} * 60) % kSecondsPerDay;
+    Reminder snoozed = fired;
+    snoozed.Index = 0;
+    snoozed.Time = TimeFromParts(0, 0, static_cast<int>(second));
+    snoozed.Daily = false;
+    return snoozed;
+}
+
 bool RefuseReminderChange(ReminderChange change, Dialogs& dialogs) {
     switch (change) {
         case ReminderChange::MessageMissing:
@@ -87,6 +97,7 @@ void ReminderWatch::Tick() {
             continue;
         }
 
+        lastFired_ = record;
         popup_.SetWithSound(record.Sound);
         popup_.SetMessageText(FiredMessageText(record));
         SelectFiredTimer(timerSets_, i, bar_);
@@ -163,6 +174,11 @@ bool ReminderWatch::AddReminder(const Reminder& record, Dialogs& dialogs) {
     bar_.SelectIndex(FindTimerSet(timerSets_, record.Time));
     SaveTimerSets(timerSets_, path_);
     return true;
+}
+
+bool ReminderWatch::SnoozeLastFired(Dialogs& dialogs) {
+    if (!lastFired_) return false;
+    return AddReminder(SnoozedReminder(*lastFired_, clock_.TimeOfDay()), dialogs);
 }
 
 void ReminderWatch::AcceptTimerSets(const ReminderList& table) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ inline constexpr const char* kSecondInstanceRefusal =
 std::string FiredMessageText(const Reminder& record);
 
 void FillTimerBar(const ReminderList& table, ReminderBar& bar);
+
+inline constexpr int kSnoozeMinutes = 5;
+
+// The one-shot reminder that a snooze at `now` adds: five minutes later (whole seconds, past
+// midnight as a time of day), with the fired reminder's message and switches.
+Reminder SnoozedReminder(const Reminder& fired, TimeValue now);
 
 // Shows the settings dialog's refusal of a change (caption "提示", error icon); true when the
 // change was refused.
@@ -67,6 +74,9 @@ class ReminderWatch final : public ReminderListOwner {
     // selected, and the file saved. True when the table took it. Throws AppError when saving
     // fails (the table in memory keeps the reminder).
     bool AddReminder(const Reminder& record, Dialogs& dialogs);
+    // The popup's "5分钟后再提醒": adds the snooze of the reminder fired last, as AddReminder.
+    // False, and nothing asked, when none has fired.
+    bool SnoozeLastFired(Dialogs& dialogs);
 
     bool SecondInstance() const { return secondInstance_; }
     const std::filesystem::path& TimerSetCfgPath() const { return path_; }
@@ -83,7 +93,8 @@ class ReminderWatch final : public ReminderListOwner {
     ReminderBar& bar_;
     std::filesystem::path path_;
     ReminderList timerSets_;
-    std::vector<TimeValue> firedDaily_;  // times of daily reminders fired in their current window
+    std::vector<TimeValue> firedDaily_;
+    std::optional<Reminder> lastFired_;  // times of daily reminders fired in their current window
     bool secondInstance_;
 };
 

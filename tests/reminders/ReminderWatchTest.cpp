@@ -253,6 +253,53 @@ TEST_F(ReminderWatchTest, AddReminderIsRefusedInALaterInstance) {
     EXPECT_EQ(watch->TimerSets().Count, 1);
 }
 
+TEST(SnoozedReminder, FiveMinutesFromNowWithTheSameMessageAndSound) {
+    struct Case {
+        Reminder fired;
+        TimeValue now;
+        std::string line;  // the snooze as a TimerSet.cfg line
+    };
+    const Case cases[] = {
+        {{3, At(8, 5, 0), true, true, "a"}, At(8, 5, 30, 500), "8:10:30\t1\t1\ta"},
+        {{0, At(8, 5, 0), false, true, "b", true}, At(8, 6, 0), "8:11:00\t0\t1\tb"},
+        {{0, At(23, 56, 0), true, false, ""}, At(23, 57, 0), "0:02:00\t1\t0\tNONE"},
+        {{0, At(23, 55, 0), true, true, "c"}, At(23, 55, 0, 999), "0:00:00\t1\t1\tc"},
+    };
+    for (const auto& c : cases) {
+        const Reminder snoozed = SnoozedReminder(c.fired, c.now);
+        EXPECT_EQ(TimerSetLine(snoozed), c.line);
+        EXPECT_LT(snoozed.Time, 1.0);
+        EXPECT_FALSE(snoozed.Daily);
+    }
+}
+
+TEST_F(ReminderWatchTest, SnoozeFiresTheLastReminderAgainFiveMinutesLater) {
+    FakeDialogs dialogs;
+    Start("8:05:00\t1\t1\tharvest\r\n");
+    EXPECT_FALSE(watch->SnoozeLastFired(dialogs));  // nothing has fired yet
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    clock.timeOfDay = At(8, 5, 20);
+    watch->Tick();
+    ASSERT_EQ(popup.shows, 1);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    popup.showing = false;
+    clock.timeOfDay = At(8, 5, 40);
+    EXPECT_TRUE(watch->SnoozeLastFired(dialogs));
+    EXPECT_EQ(FileText(), "8:10:40\t1\t1\tharvest\r\n");
+    EXPECT_EQ(bar.items, std::vector<std::string>{"harvest (8:10:40)"});
+
+    clock.timeOfDay = At(8, 10, 39);
+    watch->Tick();
+    EXPECT_EQ(popup.shows, 1);
+    clock.timeOfDay = At(8, 10, 40);
+    watch->Tick();
+    EXPECT_EQ(popup.shows, 2);
+    EXPECT_TRUE(popup.withSound);
+    EXPECT_EQ(popup.label, "【8:10:40】\r\nharvest");
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(ReminderWatchTest, BarListsRecordsOrNone) {
     Start("");
     EXPECT_EQ(bar.items, std::vector<std::string>{"(无)"});

@@ -59,6 +59,10 @@ HeronFarmProgram::HeronFarmProgram(ProgramPorts ports, const std::filesystem::pa
                      &ReminderController::barReleased);
     QObject::connect(&window, &MainWindow::reminderBarLeft, reminders,
                      &ReminderController::barLeft);
+    // From the timetable, with the sound on.
+    timetable->setReminderAdder([reminders](TimeValue time, const std::string& message) {
+        reminders->addReminder({0, time, true, true, message});
+    });
 
     window.attachPanes(
         [this, profile](int index, QWidget* panel) {
