@@ -15,7 +15,8 @@ bool Same(const ReminderList& a, const ReminderList& b) {
         const Reminder& x = a.Items[i];
         const Reminder& y = b.Items[i];
         if (TimeOfDayMs(x.Time) != TimeOfDayMs(y.Time) || x.Sound != y.Sound ||
-            x.ShowText != y.ShowText || (x.ShowText && x.Message != y.Message)) {
+            x.ShowText != y.ShowText || (x.ShowText && x.Message != y.Message) ||
+            x.Daily != y.Daily) {
             return false;
         }
     }

@@ -41,6 +41,7 @@ std::string TimerSetLine(const Reminder& record) {
     line += record.Sound ? "\t1" : "\t0";
     line += record.ShowText ? "\t1\t" : "\t0\t";
     line += record.ShowText ? OneLine(record.Message) : std::string("NONE");
+    if (record.Daily) line += "\t1";
     return line;
 }
 
@@ -58,6 +59,7 @@ std::optional<Reminder> ParseTimerSetLine(std::string_view line) {
         // A message that was empty is written with a trailing tab, which leaves no fourth field.
         if (fields.size() > 3) record.Message = Storable(std::move(fields[3]));
     }
+    record.Daily = fields.size() > 4 && fields[4] == "1";
     return record;
 }
 
@@ -121,6 +123,7 @@ ReminderChange AddOrModifyReminder(ReminderList& table, Reminder record) {
         existing.Sound = record.Sound;
         existing.ShowText = record.ShowText;
         existing.Message = std::move(record.Message);
+        existing.Daily = record.Daily;
         return ReminderChange::Modified;
     }
     return AppendTimerSet(table, std::move(record)) ? ReminderChange::Added
@@ -135,7 +138,9 @@ int FindTimerSet(const ReminderList& table, TimeValue time) {
 }
 
 std::string TimerBarText(const Reminder& record) {
-    return record.Message + " (" + TimeText(record.Time) + ")";
+    std::string text = record.Message + " (" + TimeText(record.Time) + ")";
+    if (record.Daily) text += kDailyBarMark;
+    return text;
 }
 
 }  // namespace heronfarm

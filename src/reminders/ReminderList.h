@@ -13,13 +13,14 @@ namespace heronfarm {
 
 inline constexpr int kMaxTimerSets = 50;
 
-// One reminder: a time of day (whole seconds) with a message and two switches.
+// One reminder: a time of day (whole seconds) with a message and three switches.
 struct Reminder {
     std::uint8_t Index = 0;  // position when made; carried along, never read
     TimeValue Time = 0;
     bool Sound = false;
     bool ShowText = false;
     std::string Message;  // UTF-8; may hold text while ShowText is off (not saved then)
+    bool Daily = false;   // fires every day and stays in the table
 };
 
 // The fixed reminder table: slots 0 .. Count-1 are in use.
@@ -31,7 +32,8 @@ struct ReminderList {
 // Whole seconds between two times of day, never negative; no wrap across midnight.
 std::int64_t SecondsApart(TimeValue a, TimeValue b);
 
-// One line of TimerSet.cfg (UTF-8, without the line break).
+// One line of TimerSet.cfg (UTF-8, without the line break). A daily reminder gets a fifth field
+// "1"; a reader of four fields sees it as a one-shot reminder, and a one-shot line is unchanged.
 std::string TimerSetLine(const Reminder& record);
 // A record from one line; empty when the line is not a record.
 std::optional<Reminder> ParseTimerSetLine(std::string_view line);
@@ -67,7 +69,9 @@ ReminderChange AddOrModifyReminder(ReminderList& table, Reminder record);
 // The first record with exactly this time, or -1.
 int FindTimerSet(const ReminderList& table, TimeValue time);
 
-// The reminder bar's text of a record: "message (h:mm:ss)".
+inline constexpr const char* kDailyBarMark = " [每天]";
+
+// The reminder bar's text of a record: "message (h:mm:ss)", and the daily mark after it.
 std::string TimerBarText(const Reminder& record);
 
 }  // namespace heronfarm

@@ -1,5 +1,6 @@
 #include "reminders/ReminderWatch.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -22,6 +23,32 @@ void FillTimerBar(const ReminderList& table, ReminderBar& bar) {
     for (int i = 0; i < table.Count; ++i) items.push_back(TimerBarText(table.Items[i]));
     bar.SetItems(items);
     bar.SelectIndex(0);
+}
+
+Reminder SnoozedReminder(const Reminder& fired, TimeValue now) {
+    const std::int64_t second =
+        (TimeOfDayMs(now) / 1000 + std::int64_t{kSnoozeMinutes} * 60) % kSecondsPerDay;
+    Reminder snoozed = fired;
+    snoozed.Index = 0;
+    snoozed.Time = TimeFromParts(0, 0, static_cast<int>(second));
+    snoozed.Daily = false;
+    return snoozed;
+}
+
+bool RefuseReminderChange(ReminderChange change, Dialogs& dialogs) {
+    switch (change) {
+        case ReminderChange::MessageMissing:
+            dialogs.ShowMessage(kMessageMissingRefusal, "提示", DialogIcon::Error,
+                                DialogButtons::Ok);
+            return true;
+        case ReminderChange::TableFull:
+            dialogs.ShowMessage(kTableFullRefusal, "提示", DialogIcon::Error, DialogButtons::Ok);
+            return true;
+        case ReminderChange::Added:
+        case ReminderChange::Modified:
+            break;
+    }
+    return false;
 }
 
 void SelectFiredTimer(const ReminderList& table, int index, ReminderBar& bar) {
@@ -56,23 +83,36 @@ void ReminderWatch::Tick() {
         if (secondInstance_) return;
         TakeOverTimerSets();
     }
-    if (timerSets_.Count == 0) return;
     const TimeValue now = clock_.TimeOfDay();
+    auto due = [now](TimeValue time) { return now >= time && SecondsApart(time, now) <= 60; };
+    // A daily reminder stays in the table, so it is kept from firing again within its window;
+    // once the window has passed it may fire on the next day.
+    std::erase_if(firedDaily_, [&due](TimeValue time) { return !due(time); });
+    if (timerSets_.Count == 0) return;
     for (int i = 0; i < timerSets_.Count; ++i) {
         const Reminder& record = timerSets_.Items[i];
-        if (now < record.Time || SecondsApart(record.Time, now) > 60) continue;
+        if (!due(record.Time)) continue;
+        if (record.Daily &&
+            std::find(firedDaily_.begin(), firedDaily_.end(), record.Time) != firedDaily_.end()) {
+            continue;
+        }
 
+        lastFired_ = record;
         popup_.SetWithSound(record.Sound);
         popup_.SetMessageText(FiredMessageText(record));
         SelectFiredTimer(timerSets_, i, bar_);
         bar_.FocusSink();
-        DeleteTimerSet(timerSets_, i);
-        // A failed save must not swallow the reminder: it is shown first, then reported.
         std::exception_ptr saveError;
-        try {
-            SaveTimerSets(timerSets_, path_);
-        } catch (const AppError&) {
-            saveError = std::current_exception();
+        if (record.Daily) {
+            firedDaily_.push_back(record.Time);
+        } else {
+            DeleteTimerSet(timerSets_, i);
+            // A failed save must not swallow the reminder: it is shown first, then reported.
+            try {
+                SaveTimerSets(timerSets_, path_);
+            } catch (const AppError&) {
+                saveError = std::current_exception();
+            }
         }
         if (popup_.IsShowing()) {
             popup_.ShowMessageText();
@@ -122,6 +162,23 @@ bool ReminderWatch::MayOpenSettings(Dialogs& dialogs) {
     if (!secondInstance_) return true;
     dialogs.ShowMessage(kSecondInstanceRefusal, "出错提示", DialogIcon::Error, DialogButtons::Ok);
     return false;
+}
+
+bool ReminderWatch::AddReminder(const Reminder& record, Dialogs& dialogs) {
+    if (!MayOpenSettings(dialogs)) return false;
+    ReminderList table = timerSets_;
+    if (RefuseReminderChange(AddOrModifyReminder(table, record), dialogs)) return false;
+    if (table.Count > 1) SortTimerSets(table, clock_.TimeOfDay());
+    timerSets_ = std::move(table);
+    FillTimerBar();
+    bar_.SelectIndex(FindTimerSet(timerSets_, record.Time));
+    SaveTimerSets(timerSets_, path_);
+    return true;
+}
+
+bool ReminderWatch::SnoozeLastFired(Dialogs& dialogs) {
+    if (!lastFired_) return false;
+    return AddReminder(SnoozedReminder(*lastFired_, clock_.TimeOfDay()), dialogs);
 }
 
 void ReminderWatch::AcceptTimerSets(const ReminderList& table) {

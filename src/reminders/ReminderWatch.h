@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,16 @@ inline constexpr const char* kSecondInstanceRefusal =
 std::string FiredMessageText(const Reminder& record);
 
 void FillTimerBar(const ReminderList& table, ReminderBar& bar);
+
+inline constexpr int kSnoozeMinutes = 5;
+
+// The one-shot reminder that a snooze at `now` adds: five minutes later (whole seconds, past
+// midnight as a time of day), with the fired reminder's message and switches.
+Reminder SnoozedReminder(const Reminder& fired, TimeValue now);
+
+// Shows the settings dialog's refusal of a change (caption "提示", error icon); true when the
+// change was refused.
+bool RefuseReminderChange(ReminderChange change, Dialogs& dialogs);
 void SelectFiredTimer(const ReminderList& table, int index, ReminderBar& bar);
 
 // The main window's reminder table, its once-a-second watch and the reminder bar. Only the first
@@ -41,7 +52,8 @@ class ReminderWatch final : public ReminderListOwner {
     void FillTimerBar();
     void RefreshTimerBar() { FillTimerBar(); }
 
-    // The once-a-second check, after the clock text. Fires at most one due reminder. A later
+    // The once-a-second check, after the clock text. Fires at most one due reminder; a daily one
+    // stays in the table and the file and fires once within its due window. A later
     // instance retries the lock first; when it gets it, it reads TimerSet.cfg afresh and refills
     // the bar before checking (an unreadable file leaves it an empty table and throws). Throws
     // AppError when the file cannot be saved; the popup is shown before that.
@@ -55,6 +67,16 @@ class ReminderWatch final : public ReminderListOwner {
 
     // True when the settings dialog may open; a later instance gets the refusal instead.
     bool MayOpenSettings(Dialogs& dialogs);
+
+    // Adds a reminder from another window (the timetable, the popup) by the settings dialog's
+    // rules: refused in a later instance, for a full table or a missing message, each with the
+    // dialog's message; otherwise the table is sorted, the bar refilled with the reminder
+    // selected, and the file saved. True when the table took it. Throws AppError when saving
+    // fails (the table in memory keeps the reminder).
+    bool AddReminder(const Reminder& record, Dialogs& dialogs);
+    // The popup's "5分钟后再提醒": adds the snooze of the reminder fired last, as AddReminder.
+    // False, and nothing asked, when none has fired.
+    bool SnoozeLastFired(Dialogs& dialogs);
 
     bool SecondInstance() const { return secondInstance_; }
     const std::filesystem::path& TimerSetCfgPath() const { return path_; }
@@ -71,6 +93,8 @@ class ReminderWatch final : public ReminderListOwner {
     ReminderBar& bar_;
     std::filesystem::path path_;
     ReminderList timerSets_;
+    std::vector<TimeValue> firedDaily_;
+    std::optional<Reminder> lastFired_;  // times of daily reminders fired in their current window
     bool secondInstance_;
 };
 

@@ -24,6 +24,33 @@ int ReadTimePart(std::string_view text, int highest) {
 
 bool IsCrop(int crop) { return crop >= 0 && crop < kCropCount; }
 
+std::int64_t WholeSeconds(TimeValue t) { return TimeOfDayMs(t) / 1000; }
+
+std::string StageWord(int stage) {
+    // The ripe stage's name also names a flower's blooming; a reminder says the shorter word.
+    return stage == kStageCount - 1 ? std::string("成熟") : std::string(StageNames[stage]);
+}
+
+CropReminder ReminderAt(int crop, int season, int stage, std::int64_t secondsAhead, TimeValue now) {
+    CropReminder choice;
+    choice.season = season;
+    choice.stage = stage;
+    choice.secondsAhead = secondsAhead;
+    const std::int64_t secondOfDay =
+        ((WholeSeconds(now) + secondsAhead) % kSecondsPerDay + kSecondsPerDay) % kSecondsPerDay;
+    choice.time = TimeFromParts(0, 0, static_cast<int>(secondOfDay));
+    choice.offered = secondsAhead > 0 && secondsAhead < kSecondsPerDay;
+    const std::string what = "第" + std::to_string(season + 1) + "季 " + StageWord(stage);
+    choice.message = std::string(CropNames[crop]) + " " + what;
+    choice.label = what + " (" + TimeText(choice.time) + ")";
+    if (secondsAhead <= 0) {
+        choice.label += " 已过";
+    } else if (!choice.offered) {
+        choice.label += " 一天以后";
+    }
+    return choice;
+}
+
 }  // namespace
 
 std::array<std::string, kCropRowColumns> CropRowTexts(int crop, TimeValue sow) {
@@ -85,6 +112,34 @@ SowingAnswer WorkBackSowingTime(const SowingQuery& query, TimeValue now) {
     }
     const auto elapsed = static_cast<std::int32_t>(StageReachedSecs(crop, stage, season) - left);
     return {SowingAnswer::Kind::Found, TimeBeforeSecs(elapsed, now)};
+}
+
+std::int64_t SecondsSinceSowing(TimeValue sow, TimeValue now) {
+    return ((WholeSeconds(now) - WholeSeconds(sow)) % kSecondsPerDay + kSecondsPerDay) %
+           kSecondsPerDay;
+}
+
+std::vector<CropReminder> CropReminders(int crop, TimeValue now, std::int64_t elapsed,
+                                        int queriedStage, int queriedSeason) {
+    std::vector<CropReminder> choices;
+    if (!IsCrop(crop)) return choices;
+    if (queriedStage >= 0 && queriedStage < kStageCount - 1) {
+        const std::int64_t reached = StageReachedSecs(crop, queriedStage, queriedSeason);
+        choices.push_back(ReminderAt(crop, queriedSeason, queriedStage, reached - elapsed, now));
+    }
+    std::int64_t ripe = CropMatureSecs[crop];
+    for (int season = 0; season < static_cast<int>(CropSeasons[crop]); ++season) {
+        if (season > 0) ripe += CropRematureSecs[crop];
+        choices.push_back(ReminderAt(crop, season, kStageCount - 1, ripe - elapsed, now));
+    }
+    return choices;
+}
+
+int NextRipening(const std::vector<CropReminder>& choices) {
+    for (std::size_t i = 0; i < choices.size(); ++i) {
+        if (choices[i].offered && choices[i].stage == kStageCount - 1) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 }  // namespace heronfarm

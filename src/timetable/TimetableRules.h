@@ -54,6 +54,32 @@ struct SowingAnswer {
 // Works back from the time of day `now` to when the crop was sown.
 SowingAnswer WorkBackSowingTime(const SowingQuery& query, TimeValue now);
 
+// A reminder the timetable offers for a listed crop: a stage of one season, when it comes.
+struct CropReminder {
+    int season = 0;  // 0 is the first
+    int stage = 0;
+    std::int64_t secondsAhead = 0;  // from now; not above 0 once it has passed
+    TimeValue time = 0;             // its time of day, whole seconds
+    // Only a time within the coming day: a reminder is a time of day and fires at the first one.
+    bool offered = false;
+    std::string message;  // "<作物> 第N季 成熟"
+    std::string label;    // the menu text: "第N季 成熟 (h:mm:ss)", a note when not offered
+};
+
+// Seconds from the sowing to now when the sowing time is the latest one that has passed.
+std::int64_t SecondsSinceSowing(TimeValue sow, TimeValue now);
+
+// The reminders a crop offers when `elapsed` seconds have passed since its sowing: first the
+// stage a query waited for (a `queriedStage` before ripeness, in `queriedSeason`), then the
+// ripening of each season, counted as the list counts them.
+std::vector<CropReminder> CropReminders(int crop, TimeValue now, std::int64_t elapsed,
+                                        int queriedStage = -1, int queriedSeason = 0);
+
+// The next ripening among the choices that are offered; -1 when there is none.
+int NextRipening(const std::vector<CropReminder>& choices);
+
+inline constexpr const char* kNoRipeningToRemind = "该作物一天之内没有成熟时间可提醒。";
+
 // The refusal of a query whose time left is longer than the stretch before the stage.
 inline constexpr const char* kLeftTooLongCaption = "出错提示";
 inline constexpr const char* kLeftTooLongMessage = "下一状态的剩余时间不能大于该状态总时间！";

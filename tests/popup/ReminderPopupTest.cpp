@@ -1,8 +1,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -153,6 +155,39 @@ TEST_F(ReminderPopupTest, CloseButtonRestoresTheMainWindowOnlyWhenTicked) {
     QTest::mouseClick(Find<QAbstractButton>(*form, "RzBmpButton1"), Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(restores, 1);
+}
+
+TEST_F(ReminderPopupTest, RightClickMenuSnoozesAndClosesKeepingTheShape) {
+    auto form = Make();
+    int snoozes = 0;
+    ShowFor(*form, "with sound", true);
+    const QRegion shape = form->mask();
+    auto* menu = Find<QMenu>(*form, "PopupMenu1");
+    auto* label = Find<QLabel>(*form, "Label1");
+    auto rightClick = [label] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                label->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(label, &event);
+    };
+
+    rightClick();  // no snooze wired: no menu
+    EXPECT_FALSE(menu->isVisible());
+
+    form->setSnooze([&snoozes] { ++snoozes; });
+    rightClick();
+    ASSERT_TRUE(menu->isVisible());
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), "5分钟后再提醒");
+    EXPECT_EQ(form->mask(), shape);
+    EXPECT_TRUE(form->isVisible());
+
+    menu->actions()[0]->trigger();
+    menu->hide();
+    EXPECT_EQ(snoozes, 1);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(restores, 0);  // not the close button: the main window stays as it was
+    ASSERT_NE(form->soundWorker(), nullptr);
+    EXPECT_TRUE(form->soundWorker()->StopRequested());
 }
 
 TEST_F(ReminderPopupTest, SoundRepeatsUntilCloseWithOneWorkerAtATime) {

@@ -69,6 +69,66 @@ TEST(TimerSetFile, LoadsEachLineAsTheFileSaysIt) {
     }
 }
 
+// What a reader of four fields sees: the line cut before its fifth field.
+std::string FourFields(const std::string& line) {
+    std::size_t tab = 0;
+    for (int i = 0; i < 4 && tab != std::string::npos; ++i) tab = line.find('\t', tab + 1);
+    return tab == std::string::npos ? line : line.substr(0, tab);
+}
+
+TEST(TimerSetFile, DailyIsAFifthFieldThatFourFieldReadersSkip) {
+    struct Case {
+        const char* name;
+        Reminder record;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"one-shot line is unchanged", {0, At(8, 5, 0), true, true, "a"}, "8:05:00\t1\t1\ta"},
+        {"daily with text", {0, At(8, 5, 0), true, true, "a", true}, "8:05:00\t1\t1\ta\t1"},
+        {"daily without text",
+         {0, At(21, 30, 0), false, false, "", true},
+         "21:30:00\t0\t0\tNONE\t1"},
+        {"daily with an empty message",
+         {0, At(7, 0, 0), false, true, "", true},
+         "7:00:00\t0\t1\t\t1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TimerSetLine(c.record), c.line);
+        const auto read = ParseTimerSetLine(c.line);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->Daily, c.record.Daily);
+        EXPECT_EQ(read->Message, c.record.Message);
+        // A reader of four fields gets the same reminder as a one-shot one.
+        const auto older = ParseTimerSetLine(FourFields(c.line));
+        ASSERT_TRUE(older);
+        EXPECT_FALSE(older->Daily);
+        EXPECT_EQ(older->Time, c.record.Time);
+        EXPECT_EQ(older->Sound, c.record.Sound);
+        EXPECT_EQ(older->ShowText, c.record.ShowText);
+        EXPECT_EQ(older->Message, c.record.Message);
+    }
+}
+
+TEST(TimerSetFile, LinesWithoutAFifthFieldReadAsOneShot) {
+    struct Case {
+        std::string line;
+        bool daily;
+    };
+    const Case cases[] = {
+        {"8:05:00\t1\t1\ta", false},      {"8:05:00\t1\t0", false},
+        {"8:05:00\t1\t1\ta\t1", true},    {"8:05:00\t1\t1\ta\t0", false},
+        {"8:05:00\t1\t1\ta\tyes", false}, {"8:05:00\t1\t1\ta\t1\tmore", true},
+        {"8:05:00\t0\t0\tNONE\t1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const ReminderList table = Loaded(c.line + "\r\n");
+        ASSERT_EQ(table.Count, 1);
+        EXPECT_EQ(table.Items[0].Daily, c.daily);
+    }
+}
+
 TEST(TimerSetFile, SkipsLinesThatAreNotRecords) {
     const std::string file =
         "8:05:00\t1\t1\tfirst half\r\n"
@@ -187,7 +247,7 @@ std::vector<std::string> Rows(const ReminderList& table) {
     for (int i = 0; i < table.Count; ++i) {
         const Reminder& r = table.Items[i];
         rows.push_back(TimeText(r.Time) + (r.Sound ? " 1 " : " 0 ") + (r.ShowText ? "1 " : "0 ") +
-                       r.Message + " #" + std::to_string(r.Index));
+                       r.Message + " #" + std::to_string(r.Index) + (r.Daily ? " daily" : ""));
     }
     return rows;
 }
@@ -206,6 +266,11 @@ TEST(TimerSetTable, AddOrModifyDecidesByTheTimeAlone) {
         std::vector<std::string> rows;  // empty: compare with the table as it was
     };
     const Case cases[] = {
+        {"daily switch is changed with the others",
+         TableOf({{0, At(8, 5, 0), true, true, "b", true}}),
+         {0, At(8, 5, 0), true, true, "b"},
+         ReminderChange::Modified,
+         {"8:05:00 1 1 b #0"}},
         {"first record",
          {},
          {0, At(8, 5, 0), true, true, "x"},
@@ -312,6 +377,7 @@ TEST(SortTimerSets, NoWrapAcrossMidnight) {
 TEST(TimerBarText, MessageThenTimeInBrackets) {
     EXPECT_EQ(TimerBarText({0, At(8, 5, 0), true, true, kHarvest}), kHarvest + " (8:05:00)");
     EXPECT_EQ(TimerBarText({0, At(21, 30, 0), false, false, ""}), " (21:30:00)");
+    EXPECT_EQ(TimerBarText({0, At(8, 5, 0), true, true, "a", true}), "a (8:05:00) [每天]");
 }
 
 }  // namespace

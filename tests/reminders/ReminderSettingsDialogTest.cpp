@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -81,6 +82,17 @@ class ReminderSettingsDialogTest : public ::testing::Test {
             Find<QListWidget>("ListBox1")->visualItemRect(Find<QListWidget>("ListBox1")->item(row));
         QTest::mouseClick(Find<QListWidget>("ListBox1")->viewport(), Qt::LeftButton, {},
                           rect.center());
+    }
+
+    // The tick box lies whole inside the editor's group box, clear of its other controls.
+    bool editorGroupHolds(QCheckBox* box) {
+        auto* group = Find<QGroupBox>("GroupBox1");
+        const QRect area = box->geometry();
+        bool clear = true;
+        for (const char* other : {"CheckBox1", "CheckBox2", "Memo1", "BitBtn1", "BitBtn2"}) {
+            clear = clear && !area.intersects(Find<QWidget>(other)->geometry());
+        }
+        return box->parentWidget() == group && group->rect().contains(area) && clear;
     }
 
     FakeClock clock;
@@ -286,6 +298,31 @@ TEST_F(ReminderSettingsDialogTest, ClickingAnItemLoadsItsRecord) {
     EXPECT_FALSE(Find<QCheckBox>("CheckBox2")->isChecked());
     EXPECT_FALSE(Find<QPlainTextEdit>("Memo1")->isEnabled());
     EXPECT_EQ(Find<QPlainTextEdit>("Memo1")->toPlainText(), "seven");  // kept: no text to load
+}
+
+TEST_F(ReminderSettingsDialogTest, DailyTickBoxIsAddedModifiedAndLoaded) {
+    AppendTimerSet(owner.table, {0, At(7, 0, 0), true, true, "seven", true});
+    Open();
+    auto* daily = Find<QCheckBox>("CheckBox3");
+    EXPECT_EQ(daily->text(), Q("每天重复"));
+    EXPECT_FALSE(daily->isChecked());
+    EXPECT_TRUE(editorGroupHolds(daily));
+
+    SetTime("8", "5", "0");
+    Find<QPlainTextEdit>("Memo1")->setPlainText("eight");
+    QTest::mouseClick(daily, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("BitBtn1"), Qt::LeftButton);
+    ASSERT_EQ(form.reminders().Count, 2);
+    EXPECT_TRUE(form.reminders().Items[1].Daily);
+
+    QTest::mouseClick(daily, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("BitBtn1"), Qt::LeftButton);
+    EXPECT_FALSE(form.reminders().Items[1].Daily);
+
+    ClickListItem(0);
+    EXPECT_TRUE(daily->isChecked());
+    ClickListItem(1);
+    EXPECT_FALSE(daily->isChecked());
 }
 
 TEST_F(ReminderSettingsDialogTest, DeleteAsksFirst) {

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,136 @@ TEST_F(ReminderWatchTest, FailedSaveStillShowsTheReminderThenReports) {
     EXPECT_TRUE(popup.showing);
     EXPECT_EQ(popup.label, "【8:00:00】\r\na");
     EXPECT_EQ(watch->TimerSets().Count, 1);
+}
+
+TEST_F(ReminderWatchTest, DailyReminderFiresOnceADayAndStaysInTheFile) {
+    const std::string file = "8:05:00\t1\t1\tdaily\t1\r\n9:00:00\t0\t1\tonce\r\n";
+    Start(file);
+    // Ticks through two days; the times are the fake clock's time of day.
+    struct Step {
+        TimeValue now;
+        int shows;  // popups shown so far
+    };
+    const Step steps[] = {
+        {At(8, 4, 59), 0}, {At(8, 5, 0), 1},  {At(8, 5, 1), 1},  {At(8, 6, 0), 1},
+        {At(8, 6, 1), 1},  {At(23, 0, 0), 1}, {At(0, 0, 0), 1},  {At(8, 4, 0), 1},
+        {At(8, 5, 30), 2}, {At(8, 6, 0), 2},  {At(12, 0, 0), 2},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(TimeText(step.now));
+        popup.showing = false;  // closed after each showing
+        clock.timeOfDay = step.now;
+        watch->Tick();
+        EXPECT_EQ(popup.shows, step.shows);
+        EXPECT_EQ(ReadWholeFile(path).value(), file);
+        EXPECT_EQ(watch->TimerSets().Count, 2);
+    }
+    EXPECT_EQ(popup.label, "【8:05:00】\r\ndaily");
+    EXPECT_EQ(bar.barHint, "daily (8:05:00) [每天]");
+
+    // The one-shot reminder beside it fires once and leaves the file.
+    clock.timeOfDay = At(9, 0, 0);
+    watch->Tick();
+    watch->Tick();
+    EXPECT_EQ(popup.shows, 3);
+    EXPECT_EQ(ReadWholeFile(path).value(), "8:05:00\t1\t1\tdaily\t1\r\n");
+}
+
+TEST_F(ReminderWatchTest, AddReminderFollowsTheSettingsDialogsRules) {
+    FakeDialogs dialogs;
+    Start("9:00:00\t0\t1\tlater\r\n7:00:00\t0\t1\tearlier\r\n");
+    clock.timeOfDay = At(8, 10, 0);
+    EXPECT_TRUE(watch->AddReminder({0, At(8, 30, 0), true, true, "new"}, dialogs));
+    EXPECT_TRUE(dialogs.shown.empty());
+    // Sorted by distance from now, the new one selected, the file saved.
+    const std::vector<std::string> items = {"new (8:30:00)", "later (9:00:00)",
+                                            "earlier (7:00:00)"};
+    EXPECT_EQ(bar.items, items);
+    EXPECT_EQ(bar.selected, 0);
+    EXPECT_EQ(ReadWholeFile(path).value(),
+              "8:30:00\t1\t1\tnew\r\n9:00:00\t0\t1\tlater\r\n7:00:00\t0\t1\tearlier\r\n");
+
+    // The same time changes the record.
+    EXPECT_TRUE(watch->AddReminder({0, At(7, 0, 0), true, true, "changed", true}, dialogs));
+    EXPECT_EQ(bar.items[2], "changed (7:00:00) [每天]");
+    EXPECT_EQ(bar.selected, 2);
+
+    // Refusals leave table and file alone, each with the dialog's message.
+    const std::string before = FileText();
+    EXPECT_FALSE(watch->AddReminder({0, At(10, 0, 0), true, true, ""}, dialogs));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, kMessageMissingRefusal);
+    EXPECT_EQ(dialogs.shown[0].caption, "提示");
+    EXPECT_EQ(dialogs.shown[0].icon, DialogIcon::Error);
+
+    ReminderList full;
+    for (int i = 0; i < kMaxTimerSets; ++i)
+        AppendTimerSet(full, {0, At(1, i, 0), false, true, "f"});
+    watch->AcceptTimerSets(full);
+    EXPECT_FALSE(watch->AddReminder({0, At(10, 0, 0), true, true, "x"}, dialogs));
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].text, kTableFullRefusal);
+    EXPECT_EQ(watch->TimerSets().Count, kMaxTimerSets);
+    EXPECT_NE(FileText(), before);  // the full table, not the refused one
+    EXPECT_EQ(FindTimerSet(watch->TimerSets(), At(10, 0, 0)), -1);
+}
+
+TEST_F(ReminderWatchTest, AddReminderIsRefusedInALaterInstance) {
+    lock.heldElsewhere = true;
+    FakeDialogs dialogs;
+    Start("9:00:00\t0\t1\tlater\r\n");
+    EXPECT_FALSE(watch->AddReminder({0, At(8, 30, 0), true, true, "new"}, dialogs));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, kSecondInstanceRefusal);
+    EXPECT_EQ(FileText(), "9:00:00\t0\t1\tlater\r\n");
+    EXPECT_EQ(watch->TimerSets().Count, 1);
+}
+
+TEST(SnoozedReminder, FiveMinutesFromNowWithTheSameMessageAndSound) {
+    struct Case {
+        Reminder fired;
+        TimeValue now;
+        std::string line;  // the snooze as a TimerSet.cfg line
+    };
+    const Case cases[] = {
+        {{3, At(8, 5, 0), true, true, "a"}, At(8, 5, 30, 500), "8:10:30\t1\t1\ta"},
+        {{0, At(8, 5, 0), false, true, "b", true}, At(8, 6, 0), "8:11:00\t0\t1\tb"},
+        {{0, At(23, 56, 0), true, false, ""}, At(23, 57, 0), "0:02:00\t1\t0\tNONE"},
+        {{0, At(23, 55, 0), true, true, "c"}, At(23, 55, 0, 999), "0:00:00\t1\t1\tc"},
+    };
+    for (const auto& c : cases) {
+        const Reminder snoozed = SnoozedReminder(c.fired, c.now);
+        EXPECT_EQ(TimerSetLine(snoozed), c.line);
+        EXPECT_LT(snoozed.Time, 1.0);
+        EXPECT_FALSE(snoozed.Daily);
+    }
+}
+
+TEST_F(ReminderWatchTest, SnoozeFiresTheLastReminderAgainFiveMinutesLater) {
+    FakeDialogs dialogs;
+    Start("8:05:00\t1\t1\tharvest\r\n");
+    EXPECT_FALSE(watch->SnoozeLastFired(dialogs));  // nothing has fired yet
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    clock.timeOfDay = At(8, 5, 20);
+    watch->Tick();
+    ASSERT_EQ(popup.shows, 1);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    popup.showing = false;
+    clock.timeOfDay = At(8, 5, 40);
+    EXPECT_TRUE(watch->SnoozeLastFired(dialogs));
+    EXPECT_EQ(FileText(), "8:10:40\t1\t1\tharvest\r\n");
+    EXPECT_EQ(bar.items, std::vector<std::string>{"harvest (8:10:40)"});
+
+    clock.timeOfDay = At(8, 10, 39);
+    watch->Tick();
+    EXPECT_EQ(popup.shows, 1);
+    clock.timeOfDay = At(8, 10, 40);
+    watch->Tick();
+    EXPECT_EQ(popup.shows, 2);
+    EXPECT_TRUE(popup.withSound);
+    EXPECT_EQ(popup.label, "【8:10:40】\r\nharvest");
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(ReminderWatchTest, BarListsRecordsOrNone) {

@@ -97,11 +97,11 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder) {
     auto form = Create();
     auto* trayMenu = Child<QMenu>(*form, "PopupMenu2");
     EXPECT_EQ(Captions(trayMenu),
-              QStringList({"显示窗口 (&R)", "报时设置 (&S)", "重置窗体位置 (&T)", "-", "关于 (&A)",
-                           "退出 (&X)"}));
+              QStringList({"显示窗口 (&R)", "报时设置 (&S)", "重置窗体位置 (&T)", "游戏静音 (&M)",
+                           "截图保存 (&P)", "-", "关于 (&A)", "退出 (&X)"}));
     EXPECT_EQ(Captions(Child<QMenu>(*form, "PopupMenu3")),
               QStringList({"账号管理 (&A)", "报时设置 (&T)", "偷菜隐身术 (&H)", "-",
-                           "作物成熟时间表 (&G)"}));
+                           "作物成熟时间表 (&G)", "-", "游戏静音 (&M)", "截图保存 (&P)"}));
     EXPECT_EQ(Captions(Child<QMenu>(*form, "PopupMenu4")),
               QStringList({"刷新页面 (&F5)", "-", "旧版校友农场 (&O)", "-", "打开空间首页 (&K)",
                            "打开校友首页 (&X)", "-", "重新登录 (F&10)"}));
@@ -122,6 +122,37 @@ TEST_F(MainWindowTest, CommandsOfOtherPartsAreAnnouncedAsSignals) {
     EXPECT_EQ(settings.count(), 2);
     EXPECT_EQ(accounts.count(), 1);
     EXPECT_EQ(fill.count(), 1);
+}
+
+TEST_F(MainWindowTest, MuteIsOneTickedCommandInBothMenusAndScreenshotIsAnnounced) {
+    auto form = Create();
+    QSignalSpy mute(form.get(), &MainWindow::muteToggled);
+    QSignalSpy screenshot(form.get(), &MainWindow::screenshotRequested);
+    auto* muteItem = Child<QAction>(*form, "MuteItem");
+    auto* screenshotItem = Child<QAction>(*form, "ScreenshotItem");
+    for (const char* menu : {"PopupMenu2", "PopupMenu3"}) {
+        EXPECT_TRUE(Child<QMenu>(*form, menu)->actions().contains(muteItem)) << menu;
+        EXPECT_TRUE(Child<QMenu>(*form, menu)->actions().contains(screenshotItem)) << menu;
+    }
+    EXPECT_TRUE(muteItem->isCheckable());
+    EXPECT_FALSE(muteItem->isChecked());
+    EXPECT_TRUE(muteItem->shortcut().isEmpty());
+    EXPECT_TRUE(screenshotItem->shortcut().isEmpty());
+
+    form->setMuteChecked(true);  // the stored switch: shown, not announced
+    EXPECT_TRUE(muteItem->isChecked());
+    EXPECT_EQ(mute.count(), 0);
+    muteItem->trigger();
+    ASSERT_EQ(mute.count(), 1);
+    EXPECT_FALSE(mute.at(0).at(0).toBool());
+    EXPECT_FALSE(muteItem->isChecked());
+    muteItem->trigger();
+    EXPECT_TRUE(mute.at(1).at(0).toBool());
+
+    screenshotItem->trigger();
+    EXPECT_EQ(screenshot.count(), 1);
+    form->showNotice(QStringLiteral("截图已保存到: x.png"));
+    EXPECT_EQ(form->lastNotice(), QStringLiteral("截图已保存到: x.png"));
 }
 
 TEST_F(MainWindowTest, TheReminderBarShowsOneItemAndReportsClicksAndLeaving) {

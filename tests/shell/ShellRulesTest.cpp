@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Errors.h"
 #include "common/IniFile.h"
 #include "common/TextFile.h"
 #include "fakes/FileFixtures.h"
 #include "fakes/TempDir.h"
 #include "shell/LegacyFiles.h"
+#include "shell/PaneOptions.h"
 #include "shell/WindowPlacement.h"
 #include "shell/WindowTitle.h"
 
@@ -132,6 +134,63 @@ TEST(MoveLegacyFiles, AnAccountFileMovesOwnerOnlyAndAFailedCopyKeepsTheOldName) 
         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     // The copy failed, so the only copy is not renamed away.
     EXPECT_EQ(Slurp(program / "TimerSet.cfg"), "reminder\r\n");
+}
+
+TEST(MuteGame, ReadFromItsOwnKeyOffByDefault) {
+    struct Case {
+        const char* file;  // empty: no Setup.ini
+        bool muted;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"[MainformParam]\r\nMaximized=1\r\n", false},
+        {"[Options]\r\nMuteGame=1\r\n", true},
+        {"[options]\r\nmutegame=1\r\n", true},
+        {"[Options]\r\nMuteGame=0\r\n", false},
+        {"[Options]\r\nMuteGame=yes\r\n", false},
+        {"[MainformParam]\r\nMuteGame=1\r\n", false},  // another section's key
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir dir;
+        if (*c.file != '\0') Spill(dir / "Setup.ini", c.file);
+        EXPECT_EQ(LoadMuteGame(IniFile(dir / "Setup.ini")), c.muted);
+    }
+}
+
+TEST(MuteGame, StoredBesideThePlacementWithoutDisturbingIt) {
+    TempDir dir;
+    const auto path = dir / "Setup.ini";
+    Spill(path, "[MainformParam]\r\nMaximized=1\r\n");
+    IniFile ini(path);
+    SaveMuteGame(ini, true);
+    EXPECT_EQ(Slurp(path), "[MainformParam]\r\nMaximized=1\r\n[Options]\r\nMuteGame=1\r\n");
+    IniFile again(path);
+    SaveWindowPlacement(again, false, {100, 50, 936, 708}, kScreen);
+    EXPECT_TRUE(LoadMuteGame(IniFile(path)));
+    SaveMuteGame(again, false);
+    EXPECT_FALSE(LoadMuteGame(IniFile(path)));
+    EXPECT_FALSE(LoadWindowPlacement(IniFile(path), kWorkArea).maximized);
+
+    // A Setup.ini that cannot be written is an error.
+    Spill(dir / "blocker", "x");
+    IniFile blocked(dir / "blocker" / "Setup.ini");
+    EXPECT_THROW(SaveMuteGame(blocked, true), FileError);
+}
+
+TEST(ScreenshotFileName, TimestampedAndNeverTheSameTwice) {
+    struct Case {
+        LocalDateTime at;
+        int attempt;
+        const char* name;
+    };
+    const Case cases[] = {
+        {{2026, 12, 13, 5, 47, 9}, 1, "HeronFarm-20261213-054709.png"},
+        {{2026, 1, 2, 23, 59, 59}, 1, "HeronFarm-20260102-235959.png"},
+        {{2026, 1, 2, 23, 59, 59}, 2, "HeronFarm-20260102-235959-2.png"},
+        {{2026, 1, 2, 0, 0, 0}, 12, "HeronFarm-20260102-000000-12.png"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ScreenshotFileName(c.at, c.attempt), c.name);
 }
 
 }  // namespace

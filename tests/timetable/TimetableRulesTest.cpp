@@ -2,6 +2,7 @@
 
 #include "common/Errors.h"
 #include "common/TimeValue.h"
+#include "timetable/CropTable.h"
 #include "timetable/TimetableRules.h"
 
 namespace heronfarm {
@@ -123,6 +124,128 @@ TEST(WorkBackSowingTime, FindsTheSowingTimeOrRefuses) {
         if (c.sow != nullptr) {
             EXPECT_EQ(TimeText(answer.sow), c.sow);
             EXPECT_GT(answer.sow, 0.0);
+        }
+    }
+}
+
+TimeValue At(int h, int m, int s, int ms = 0) { return TimeFromParts(h, m, s, ms); }
+
+TEST(SecondsSinceSowing, TheLatestSowingTimeThatHasPassed) {
+    struct Case {
+        TimeValue sow;
+        TimeValue now;
+        std::int64_t seconds;
+    };
+    const Case cases[] = {
+        {At(8, 0, 0), At(10, 0, 0), 7200},
+        {At(10, 0, 0), At(8, 0, 0), 79200},  // yesterday's
+        {At(8, 0, 0), At(8, 0, 0), 0},
+        {At(8, 0, 0, 900), At(8, 0, 1, 100), 1},  // milliseconds dropped
+        {At(23, 59, 59), At(0, 0, 0), 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(TimeText(c.sow) + " to " + TimeText(c.now));
+        EXPECT_EQ(SecondsSinceSowing(c.sow, c.now), c.seconds);
+    }
+}
+
+TEST(CropReminders, EachSeasonsRipeningAndTheQueriedStage) {
+    struct Case {
+        const char* name;
+        int crop;
+        TimeValue now;
+        std::int64_t elapsed;
+        int stage;
+        int season;
+        Texts choices;  // "message|label|offered"
+        int next;
+    };
+    const Case cases[] = {
+        {"sown now, one season",
+         0,
+         At(8, 0, 0),
+         0,
+         -1,
+         0,
+         {"白萝卜 第1季 成熟|第1季 成熟 (18:00:00)|1"},
+         0},
+        {"the second season is more than a day ahead",
+         9,
+         At(20, 0, 0),
+         0,
+         -1,
+         0,
+         {"苹果 第1季 成熟|第1季 成熟 (17:00:00)|1",
+          "苹果 第2季 成熟|第2季 成熟 (2:00:00) 一天以后|0"},
+         0},
+        {"the first season has passed",
+         9,
+         At(20, 0, 0),
+         80000,
+         -1,
+         0,
+         {"苹果 第1季 成熟|第1季 成熟 (18:46:40) 已过|0", "苹果 第2季 成熟|第2季 成熟 (3:46:40)|1"},
+         1},
+        {"a query's stage comes first",
+         14,
+         At(12, 0, 0),
+         162000 - 3600,
+         3,
+         1,
+         {"橙子 第2季 开花/花蕾|第2季 开花/花蕾 (13:00:00)|1",
+          "橙子 第1季 成熟|第1季 成熟 (5:00:00) 已过|0", "橙子 第2季 成熟|第2季 成熟 (21:00:00)|1",
+          "橙子 第3季 成熟|第3季 成熟 (13:00:00) 一天以后|0"},
+         2},
+        {"a query for ripeness adds nothing",
+         0,
+         At(8, 0, 0),
+         36000 - 60,
+         4,
+         0,
+         {"白萝卜 第1季 成熟|第1季 成熟 (8:01:00)|1"},
+         0},
+        {"ripe just now is passed",
+         0,
+         At(8, 0, 0),
+         36000,
+         -1,
+         0,
+         {"白萝卜 第1季 成熟|第1季 成熟 (8:00:00) 已过|0"},
+         -1},
+        {"exactly a day ahead is not offered",
+         0,
+         At(8, 0, 0),
+         36000 - 86400,
+         -1,
+         0,
+         {"白萝卜 第1季 成熟|第1季 成熟 (8:00:00) 一天以后|0"},
+         -1},
+        {"no crop", kCropCount, At(8, 0, 0), 0, -1, 0, {}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto choices = CropReminders(c.crop, c.now, c.elapsed, c.stage, c.season);
+        Texts texts;
+        for (const auto& choice : choices) {
+            texts.push_back(choice.message + "|" + choice.label + "|" +
+                            (choice.offered ? "1" : "0"));
+            // The time is the time of day the label shows, in whole seconds.
+            EXPECT_EQ(TimeOfDayMs(choice.time) % 1000, 0);
+            EXPECT_LT(choice.time, 1.0);
+        }
+        EXPECT_EQ(texts, c.choices);
+        EXPECT_EQ(NextRipening(choices), c.next);
+    }
+}
+
+TEST(CropReminders, RipeningTimesMatchTheListedColumns) {
+    for (int crop = 0; crop < kCropCount; ++crop) {
+        const TimeValue sow = At(6, 30, 15);
+        const auto row = RowTexts(crop, sow);
+        const auto choices = CropReminders(crop, sow, 0);
+        ASSERT_EQ(choices.size(), CropSeasons[crop]) << crop;
+        for (std::size_t season = 0; season < choices.size(); ++season) {
+            EXPECT_EQ(TimeText(choices[season].time), row[5 + season]) << crop << " " << season;
         }
     }
 }

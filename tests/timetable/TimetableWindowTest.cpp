@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -25,6 +26,12 @@ using testing::FakeDialogs;
 
 class TimetableWindowTest : public ::testing::Test {
   protected:
+    TimetableWindowTest() {
+        form.setReminderAdder([this](TimeValue time, const std::string& message) {
+            asked << QString::fromStdString(TimeText(time) + " " + message);
+        });
+    }
+
     void Show(TimeValue now) {
         clock.timeOfDay = now;
         form.show();
@@ -78,6 +85,15 @@ class TimetableWindowTest : public ::testing::Test {
     FakeClock clock;
     FakeDialogs dialogs;
     TimetableWindow form{clock, dialogs, nullptr};
+    // The reminders asked for: "h:mm:ss message".
+    QStringList asked;
+
+    // Opens the list's reminder menu on a row, as a right click does; gives its item texts.
+    QMenu* OpenReminderMenu(int row) {
+        const QRect cell = cropList->visualItemRect(cropList->item(row, 1));
+        emit cropList->customContextMenuRequested(cell.center());
+        return Find<QMenu>("PopupMenu1");
+    }
     QTableWidget* cropList = Find<QTableWidget>("ListView1");
     QTabWidget* tabs = Find<QTabWidget>("PageControl1");
     QLineEdit* hourEdit = Find<QLineEdit>("LabeledEdit1");
@@ -320,6 +336,68 @@ TEST_F(TimetableWindowTest, CutColumnHeadersHaveTheWholeCaptionAsHoverText) {
                   caption);
     }
     EXPECT_GE(cut, 3);  // 季(成熟次数), 成熟时间(小时), 再成熟时间(小时) at least
+}
+
+TEST_F(TimetableWindowTest, RemindButtonAddsTheNextRipeningOfTheSelectedCrop) {
+    Show(TimeFromParts(8, 0, 0));
+    auto* remind = Find<QPushButton>("Button4");
+    EXPECT_EQ(remind->text(), "到时提醒");
+    EXPECT_FALSE(remind->isEnabled());  // no crop chosen yet
+    cropList->selectRow(RowOf("白萝卜"));
+    ASSERT_TRUE(remind->isEnabled());
+    QTest::mouseClick(remind, Qt::LeftButton);
+    EXPECT_EQ(asked, QStringList{"18:00:00 白萝卜 第1季 成熟"});
+
+    // Sown yesterday evening: the one ripening has passed.
+    Retype(hourEdit, "20");
+    QTest::mouseClick(listFromSowingButton, Qt::LeftButton);
+    cropList->selectRow(RowOf("白萝卜"));
+    QTest::mouseClick(remind, Qt::LeftButton);
+    EXPECT_EQ(asked.size(), 1);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, "该作物一天之内没有成熟时间可提醒。");
+    EXPECT_EQ(dialogs.shown[0].caption, "提示");
+}
+
+TEST_F(TimetableWindowTest, RowMenuOffersEachSeasonWithinADay) {
+    Show(TimeFromParts(20, 0, 0));
+    QMenu* menu = OpenReminderMenu(RowOf("苹果"));
+    const auto items = menu->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), "到时提醒: 第1季 成熟 (17:00:00)");
+    EXPECT_EQ(items[1]->text(), "到时提醒: 第2季 成熟 (2:00:00) 一天以后");
+    EXPECT_TRUE(items[0]->isEnabled());
+    EXPECT_FALSE(items[1]->isEnabled());
+    EXPECT_EQ(menu->defaultAction(), items[0]);
+    EXPECT_EQ(cropList->currentRow(), RowOf("苹果"));
+    items[0]->trigger();
+    menu->hide();
+    EXPECT_EQ(asked, QStringList{"17:00:00 苹果 第1季 成熟"});
+}
+
+TEST_F(TimetableWindowTest, QueryResultOffersItsStageAndTheNextRipening) {
+    Show(TimeFromParts(12, 0, 0));
+    Choose(cropChoice, 14);  // 橙子
+    Choose(seasonChoice, 1);
+    Choose(stageChoice, 0);  // 开花/花蕾
+    Retype(hoursLeftEdit, "1");
+    Retype(minutesLeftEdit, "0");
+    QTest::mouseClick(queryButton, Qt::LeftButton);
+    ASSERT_EQ(cropList->rowCount(), 1);
+
+    QTest::mouseClick(Find<QPushButton>("Button4"), Qt::LeftButton);
+    EXPECT_EQ(asked, QStringList{"21:00:00 橙子 第2季 成熟"});
+
+    QMenu* menu = OpenReminderMenu(0);
+    QStringList texts;
+    for (QAction* item : menu->actions()) texts << item->text();
+    EXPECT_EQ(texts,
+              (QStringList{"到时提醒: 第2季 开花/花蕾 (13:00:00)",
+                           "到时提醒: 第1季 成熟 (5:00:00) 已过", "到时提醒: 第2季 成熟 (21:00:00)",
+                           "到时提醒: 第3季 成熟 (13:00:00) 一天以后"}));
+    menu->actions()[0]->trigger();
+    menu->hide();
+    EXPECT_EQ(asked.last(), "13:00:00 橙子 第2季 开花/花蕾");
 }
 
 }  // namespace

@@ -141,6 +141,17 @@ ReminderPopup::ReminderPopup(Desktop& desktop, SoundOutput& sound, Dialogs& dial
     closeButton_->setToolTip(QStringLiteral("点击关闭"));
     connect(closeButton_, &QAbstractButton::clicked, this, &ReminderPopup::closeNotice);
 
+    // A menu of its own window: the notice keeps its shape and stays where it is.
+    snoozeMenu_ = new QMenu(this);
+    snoozeMenu_->setObjectName("PopupMenu1");
+    QAction* snoozeItem = snoozeMenu_->addAction(QStringLiteral("5分钟后再提醒"));
+    snoozeItem->setObjectName("SnoozeItem");
+    connect(snoozeItem, &QAction::triggered, this, &ReminderPopup::snoozeNotice);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
+        if (snooze_) snoozeMenu_->popup(mapToGlobal(position));
+    });
+
     keepOnTopTimer_ = new QTimer(this);
     keepOnTopTimer_->setObjectName("Timer1");
     keepOnTopTimer_->setInterval(300);
@@ -192,6 +203,11 @@ void ReminderPopup::stopShowing() {
 
 void ReminderPopup::closeNotice() {
     if (goLookCheck_->isChecked() && restore_) restore_();
+    close();
+}
+
+void ReminderPopup::snoozeNotice() {
+    if (snooze_) snooze_();
     close();
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QPoint>
 #include <QTimer>
@@ -81,6 +82,8 @@ class ReminderPopup final : public QWidget {
     ~ReminderPopup() override;
 
     void setRestoreMainWindow(std::function<void()> restore) { restore_ = std::move(restore); }
+    // What "5分钟后再提醒" of the right-click menu does; without it there is no menu.
+    void setSnooze(std::function<void()> snooze) { snooze_ = std::move(snooze); }
 
     // Written by the reminder watch before showing.
     void setMessageText(const std::string& text) { messageText_ = text; }
@@ -100,6 +103,8 @@ class ReminderPopup final : public QWidget {
     void closeNotice();
     // Raises the visible notice above other windows without activating it.
     void keepOnTop();
+    // "5分钟后再提醒": hands the reminder on to be shown again later and closes the notice.
+    void snoozeNotice();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -115,6 +120,7 @@ class ReminderPopup final : public QWidget {
     Desktop& desktop_;
     SoundOutput& sound_;
     std::function<void()> restore_;
+    std::function<void()> snooze_;
     std::filesystem::path soundFile_;
     std::string messageText_;
     bool withSound_ = false;
@@ -126,6 +132,7 @@ class ReminderPopup final : public QWidget {
     TickBox* goLookCheck_;
     PictureButton* closeButton_;
     QTimer* keepOnTopTimer_;
+    QMenu* snoozeMenu_;
 };
 
 }  // namespace heronfarm

@@ -26,6 +26,7 @@ ReminderController::ReminderController(Clock& clock, Dialogs& dialogs, InstanceL
     if (settingsDialog != nullptr) settingsDialog->setReminderListOwner(watch_.get());
     if (popup != nullptr && restoreMainWindow)
         popup->setRestoreMainWindow(std::move(restoreMainWindow));
+    if (popup != nullptr) popup->setSnooze([this] { snooze(); });
 }
 
 ReminderController::~ReminderController() {
@@ -64,5 +65,13 @@ void ReminderController::barReleased(Qt::MouseButton button) {
 }
 
 void ReminderController::barLeft() { watch_->ReturnFocusFromBar(); }
+
+void ReminderController::addReminder(const Reminder& record) {
+    RunCommand(dialogs_, [this, &record] { watch_->AddReminder(record, dialogs_); });
+}
+
+void ReminderController::snooze() {
+    RunCommand(dialogs_, [this] { watch_->SnoozeLastFired(dialogs_); });
+}
 
 }  // namespace heronfarm

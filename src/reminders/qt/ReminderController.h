@@ -55,6 +55,10 @@ class ReminderController final : public QObject {
     void barReleased(Qt::MouseButton button);
     // The keyboard focus left the bar for another control of the main window.
     void barLeft();
+    // A reminder asked for from another window (the timetable), by the settings dialog's rules.
+    void addReminder(const Reminder& record);
+    // The popup's "5分钟后再提醒".
+    void snooze();
 
     bool secondInstance() const { return watch_->SecondInstance(); }
     ReminderWatch& watch() { return *watch_; }

@@ -10,6 +10,7 @@
 #include "common/Errors.h"
 #include "common/SplitLine.h"
 #include "popup/qt/PopupPictures.h"
+#include "reminders/ReminderWatch.h"
 #include "reminders/TimeEditRules.h"
 
 namespace heronfarm {
@@ -107,6 +108,11 @@ ReminderSettingsDialog::ReminderSettingsDialog(Clock& clock, Dialogs& dialogs, Q
     textCheck_->setObjectName("CheckBox2");
     textCheck_->move(104, 96);
     textCheck_->setChecked(true);
+    dailyCheck_ = new QCheckBox(QStringLiteral("每天重复"), editorGroup_);
+    dailyCheck_->setObjectName("CheckBox3");
+    // Beside the add and delete buttons: the row of the other two tick boxes is full.
+    dailyCheck_->move(160, 192);
+    dailyCheck_->setToolTip(QStringLiteral("每天到时都提醒，提醒后不删除"));
     messageCaption_ = MakeLabel("Label3", QStringLiteral("提醒内容:"), editorGroup_, 16, 120);
     messageEdit_ = new QPlainTextEdit(editorGroup_);
     messageEdit_->setObjectName("Memo1");
@@ -312,6 +318,7 @@ void ReminderSettingsDialog::loadSelectedReminder() {
     setTimeFields(record.Time);
     soundCheck_->setChecked(record.Sound);
     textCheck_->setChecked(record.ShowText);
+    dailyCheck_->setChecked(record.Daily);
     if (textCheck_->isChecked()) messageEdit_->setPlainText(Q(record.Message));
 }
 
@@ -361,26 +368,17 @@ void ReminderSettingsDialog::addOrModifyReminder() {
         formatTimeField(hourEdit_, kHourTop);
         formatTimeField(minuteEdit_, kMinuteTop);
         formatTimeField(secondEdit_, kMinuteTop);
-        const Reminder record{0, fieldsTime(), soundCheck_->isChecked(), textCheck_->isChecked(),
-                              S(messageEdit_->toPlainText())};
-        switch (AddOrModifyReminder(reminders_, record)) {
-            case ReminderChange::MessageMissing:
-                dialogs_.ShowMessage(kMessageMissingRefusal, "提示", DialogIcon::Error,
-                                     DialogButtons::Ok);
-                return;
-            case ReminderChange::TableFull:
-                dialogs_.ShowMessage(kTableFullRefusal, "提示", DialogIcon::Error,
-                                     DialogButtons::Ok);
-                return;
-            case ReminderChange::Modified:
-                fillTimeList();
-                return;
-            case ReminderChange::Added:
-                fillTimeList();
-                // The time is in the list now: the buttons turn to modify and delete.
-                checkTimeField(hourEdit_, kHourTop);
-                return;
-        }
+        const Reminder record{0,
+                              fieldsTime(),
+                              soundCheck_->isChecked(),
+                              textCheck_->isChecked(),
+                              S(messageEdit_->toPlainText()),
+                              dailyCheck_->isChecked()};
+        const ReminderChange change = AddOrModifyReminder(reminders_, record);
+        if (RefuseReminderChange(change, dialogs_)) return;
+        fillTimeList();
+        // An added time is in the list now: the buttons turn to modify and delete.
+        if (change == ReminderChange::Added) checkTimeField(hourEdit_, kHourTop);
     });
 }
 

@@ -97,6 +97,7 @@ class ReminderSettingsDialog final : public QDialog {
     QToolButton* countdownButton_;
     QCheckBox* soundCheck_;
     QCheckBox* textCheck_;
+    QCheckBox* dailyCheck_;
     QLabel* messageCaption_;
     QPlainTextEdit* messageEdit_;
     QToolButton* phraseButton_;

@@ -13,7 +13,9 @@
 #include "popup/qt/ReminderPopup.h"
 #include "reminders/qt/ReminderController.h"
 #include "reminders/qt/ReminderSettingsDialog.h"
+#include "shell/PaneOptions.h"
 #include "shell/qt/MainWindow.h"
+#include "shell/qt/PaneExtras.h"
 #include "timetable/qt/TimetableWindow.h"
 
 namespace heronfarm {
@@ -59,10 +61,26 @@ HeronFarmProgram::HeronFarmProgram(ProgramPorts ports, const std::filesystem::pa
                      &ReminderController::barReleased);
     QObject::connect(&window, &MainWindow::reminderBarLeft, reminders,
                      &ReminderController::barLeft);
+    // From the timetable, with the sound on.
+    timetable->setReminderAdder([reminders](TimeValue time, const std::string& message) {
+        reminders->addReminder({0, time, true, true, message});
+    });
+
+    auto* paneExtras = new PaneExtras(dialogs, window.paths().setupIni, &window);
+    window.setMuteChecked(paneExtras->muted());
+    QObject::connect(&window, &MainWindow::muteToggled, paneExtras, &PaneExtras::setMuted);
+    QObject::connect(
+        &window, &MainWindow::screenshotRequested, paneExtras, [paneExtras, &window, &dialogs] {
+            RunCommand(dialogs, [paneExtras, &window] {
+                const QString path = paneExtras->saveScreenshot(window.visiblePaneView());
+                window.showNotice(QString::fromUtf8(kScreenshotSavedPrefix) + path);
+            });
+        });
 
     window.attachPanes(
-        [this, profile](int index, QWidget* panel) {
+        [this, profile, paneExtras](int index, QWidget* panel) {
             panes_[index] = new QtWebBrowser(profile, panel);  // owned by its panel
+            paneExtras->addView(panes_[index]->View());
             return MainWindow::PaneParts{panes_[index], panes_[index]->View()};
         },
         hosts);

@@ -15,6 +15,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -27,6 +28,7 @@
 #include "common/qt/OwnedWindows.h"
 #include "masking/SharedObjects.h"
 #include "shell/LegacyFiles.h"
+#include "shell/PaneOptions.h"
 #include "shell/WindowTitle.h"
 #include "shell/qt/ButtonPictures.h"
 #include "shell/qt/QtHotkeyRegistrar.h"
@@ -204,6 +206,20 @@ void MainWindow::buildMenus() {
     connect(timetableAction_, &QAction::triggered, this, [this] { showTimetable(); });
     connect(maskNameAction_, &QAction::triggered, this, [this] { maskPlayerName(); });
 
+    // The pane commands: one action each, in the settings menu and in the tray menu.
+    muteAction_ = new QAction(QString::fromUtf8(kMuteCaption), this);
+    muteAction_->setObjectName(QStringLiteral("MuteItem"));
+    muteAction_->setCheckable(true);
+    screenshotAction_ = new QAction(QString::fromUtf8(kScreenshotCaption), this);
+    screenshotAction_->setObjectName(QStringLiteral("ScreenshotItem"));
+    separator(settingsMenu_, "PaneCommandsSeparator");
+    settingsMenu_->addActions({muteAction_, screenshotAction_});
+    QAction* trayAboutSeparator = trayMenu_->findChild<QAction*>(QStringLiteral("N3"));
+    trayMenu_->insertActions(trayAboutSeparator, {muteAction_, screenshotAction_});
+    connect(muteAction_, &QAction::triggered, this,
+            [this](bool muted) { emit muteToggled(muted); });
+    connect(screenshotAction_, &QAction::triggered, this, [this] { emit screenshotRequested(); });
+
     loginMenu_ = new QMenu(this);
     loginMenu_->setObjectName(QStringLiteral("PopupMenu4"));
     loginMenu_->setToolTipsVisible(true);
@@ -228,6 +244,27 @@ void MainWindow::buildTray() {
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::DoubleClick) restoreFromTray();
             });
+}
+
+void MainWindow::setMuteChecked(bool muted) { muteAction_->setChecked(muted); }
+
+QWidget* MainWindow::visiblePaneView() const {
+    for (int i = 0; i < 3; ++i) {
+        if (panels_[i]->isVisibleTo(this)) return views_[i];
+    }
+    return nullptr;
+}
+
+void MainWindow::showNotice(const QString& text) {
+    lastNotice_ = text;
+    if (QSystemTrayIcon::isSystemTrayAvailable() && QSystemTrayIcon::supportsMessages() &&
+        trayIcon_->isVisible()) {
+        trayIcon_->showMessage(QString::fromUtf8(kApplicationTitle), text);
+        return;
+    }
+    // Without a tray the notice shows under the settings button for a few seconds.
+    QToolTip::showText(settingsButton_->mapToGlobal(QPoint(0, settingsButton_->height())), text,
+                       settingsButton_, {}, 8000);
 }
 
 void MainWindow::setTrayHint(const QString& hint) {

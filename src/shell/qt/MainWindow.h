@@ -99,6 +99,13 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     void popUpUnderFillButton(QMenu* menu);
     void setTrayHint(const QString& hint);
     QString trayHint() const { return trayHint_; }
+    // The tick of the mute command, as the stored switch says.
+    void setMuteChecked(bool muted);
+    // The view of the pane that shows, or none before the panes are attached.
+    QWidget* visiblePaneView() const;
+    // A short message to the user: a tray message, or a hint under the settings button.
+    void showNotice(const QString& text);
+    QString lastNotice() const { return lastNotice_; }
     bool minimizedToTray() const { return minimizedToTray_; }
 
     // Whole-window geometry, frame included. Set before the window manager has framed the window
@@ -142,6 +149,9 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     void fillButtonClicked();
     // F3.
     void nextAccountRequested();
+    // The mute command's tick was changed by the user.
+    void muteToggled(bool muted);
+    void screenshotRequested();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -197,6 +207,7 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     std::optional<WindowGeometry> placing_;
     QSize placedFrameExtra_;  // the frame's size when it was last set
     QString trayHint_;
+    QString lastNotice_;
     QDialog* aboutBox_ = nullptr;
     QWidget* timetableWindow_ = nullptr;
     std::vector<QWidget*> closedWithMainWindow_;
@@ -236,6 +247,8 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     QAction* reminderSettingsAction_;
     QAction* maskNameAction_;
     QAction* timetableAction_;
+    QAction* muteAction_;
+    QAction* screenshotAction_;
     QMenu* loginMenu_;
     QAction* refreshAction_;
     QAction* oldSchoolGameAction_;

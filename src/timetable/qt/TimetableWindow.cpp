@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -80,12 +81,72 @@ TimetableWindow::TimetableWindow(Clock& clock, Dialogs& dialogs, QWidget* owner)
                          palette().color(QPalette::Active, QPalette::Highlight));
     noteLabel_->setPalette(notePalette);
 
+    buildReminderCommands();
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
     layout->addWidget(tabs_);
     layout->addWidget(cropList_, 1);
-    layout->addWidget(noteLabel_, 0, Qt::AlignLeft | Qt::AlignBottom);
+    auto* bottomRow = new QHBoxLayout;
+    bottomRow->addWidget(noteLabel_, 1, Qt::AlignLeft | Qt::AlignBottom);
+    bottomRow->addWidget(remindButton_, 0, Qt::AlignRight | Qt::AlignBottom);
+    layout->addLayout(bottomRow);
+}
+
+void TimetableWindow::buildReminderCommands() {
+    remindButton_ = Named(new QPushButton(QStringLiteral("到时提醒"), this), "Button4");
+    remindButton_->setToolTip(QStringLiteral("在所选作物下次成熟时提醒"));
+    remindButton_->setEnabled(false);
+    reminderMenu_ = Named(new QMenu(this), "PopupMenu1");
+    cropList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cropList_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { showReminderMenu(position); });
+    connect(cropList_, &QTableWidget::itemSelectionChanged, this,
+            [this] { remindButton_->setEnabled(!cropList_->selectedItems().isEmpty()); });
+    connect(remindButton_, &QPushButton::clicked, this, [this] { remindOfNextRipening(); });
+}
+
+std::vector<CropReminder> TimetableWindow::remindersOfRow(int row) const {
+    const QTableWidgetItem* idItem = cropList_->item(row, 0);
+    if (idItem == nullptr) return {};
+    return CropReminders(idItem->data(Qt::UserRole).toInt(), clock_.TimeOfDay(), listElapsed_,
+                         listStage_, listSeason_);
+}
+
+void TimetableWindow::showReminderMenu(const QPoint& position) {
+    const int row = cropList_->rowAt(position.y());
+    if (row < 0) return;
+    cropList_->selectRow(row);
+    const auto choices = remindersOfRow(row);
+    const int next = NextRipening(choices);
+    reminderMenu_->clear();
+    for (int i = 0; i < static_cast<int>(choices.size()); ++i) {
+        const CropReminder& choice = choices[i];
+        QAction* item = reminderMenu_->addAction(QStringLiteral("到时提醒: ") + Q(choice.label));
+        item->setObjectName(QStringLiteral("RemindItem%1").arg(i + 1));
+        item->setEnabled(choice.offered);
+        if (i == next) reminderMenu_->setDefaultAction(item);
+        connect(item, &QAction::triggered, this, [this, choice] { requestReminder(choice); });
+    }
+    reminderMenu_->popup(cropList_->viewport()->mapToGlobal(position));
+}
+
+void TimetableWindow::remindOfNextRipening() {
+    const int row = cropList_->currentRow();
+    if (row < 0) return;
+    const auto choices = remindersOfRow(row);
+    const int next = NextRipening(choices);
+    if (next < 0) {
+        dialogs_.ShowMessage(kNoRipeningToRemind, "提示", DialogIcon::Information,
+                             DialogButtons::Ok);
+        return;
+    }
+    requestReminder(choices[next]);
+}
+
+void TimetableWindow::requestReminder(const CropReminder& choice) {
+    if (addReminder_) addReminder_(choice.time, choice.message);
 }
 
 QLineEdit* TimetableWindow::addNumberEdit(QWidget* tab, const char* name, const QString& text,
@@ -228,7 +289,11 @@ void TimetableWindow::startAfresh() {
     offerSeasons();
 }
 
-void TimetableWindow::fillCropList(int onlyCrop, TimeValue sow) {
+void TimetableWindow::fillCropList(int onlyCrop, TimeValue sow, std::int64_t elapsed, int stage,
+                                   int season) {
+    listElapsed_ = elapsed;
+    listStage_ = stage;
+    listSeason_ = season;
     cropList_->setRowCount(0);
     for (int crop = 0; crop < kCropCount; ++crop) {
         if (onlyCrop != -1 && crop != onlyCrop) continue;
@@ -238,7 +303,10 @@ void TimetableWindow::fillCropList(int onlyCrop, TimeValue sow) {
         for (int column = 0; column < kCropRowColumns; ++column) {
             cropList_->setItem(row, column, new QTableWidgetItem(Q(texts[column])));
         }
+        cropList_->item(row, 0)->setData(Qt::UserRole, crop);
     }
+    // A query's one crop is ready for "到时提醒".
+    if (onlyCrop != -1) cropList_->selectRow(0);
 }
 
 void TimetableWindow::showSowingTime(TimeValue time) {
@@ -256,8 +324,9 @@ void TimetableWindow::listFromNow() {
 
 void TimetableWindow::listFromTypedSowingTime() {
     RunCommand(dialogs_, [this] {
-        fillCropList(
-            -1, ReadSowingTime(S(sowingHourEdit_), S(sowingMinuteEdit_), S(sowingSecondEdit_)));
+        const TimeValue sow =
+            ReadSowingTime(S(sowingHourEdit_), S(sowingMinuteEdit_), S(sowingSecondEdit_));
+        fillCropList(-1, sow, SecondsSinceSowing(sow, clock_.TimeOfDay()));
     });
 }
 
@@ -293,7 +362,10 @@ void TimetableWindow::workBackSowingTime() {
             return;
         case SowingAnswer::Kind::Found:
             showSowingTime(answer.sow);
-            fillCropList(query.crop, answer.sow);
+            fillCropList(query.crop, answer.sow,
+                         std::int64_t{StageReachedSecs(query.crop, query.stage, query.season)} -
+                             query.secondsLeft,
+                         query.stage, query.season);
             return;
     }
 }

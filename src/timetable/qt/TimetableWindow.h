@@ -1,15 +1,20 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <string>
 
 #include "common/Clock.h"
 #include "common/Dialogs.h"
 #include "common/TimeValue.h"
+#include "timetable/TimetableRules.h"
 
 class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -25,6 +30,10 @@ class TimetableWindow : public QWidget {
     Q_OBJECT
   public:
     TimetableWindow(Clock& clock, Dialogs& dialogs, QWidget* owner);
+
+    // Who takes a reminder asked for from the list: its time of day and message.
+    using ReminderAdder = std::function<void(TimeValue time, const std::string& message)>;
+    void setReminderAdder(ReminderAdder adder) { addReminder_ = std::move(adder); }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -49,7 +58,16 @@ class TimetableWindow : public QWidget {
     // The second tab's query: writes the sowing time found and lists that crop alone.
     void workBackSowingTime();
 
-    void fillCropList(int onlyCrop, TimeValue sow);
+    // `elapsed`: seconds from the sowing to now; a query also names its stage and season.
+    void fillCropList(int onlyCrop, TimeValue sow, std::int64_t elapsed = 0, int stage = -1,
+                      int season = 0);
+    void buildReminderCommands();
+    // The reminders the list offers for a row's crop.
+    std::vector<CropReminder> remindersOfRow(int row) const;
+    void showReminderMenu(const QPoint& position);
+    // "到时提醒": the next ripening of the selected row's crop.
+    void remindOfNextRipening();
+    void requestReminder(const CropReminder& choice);
     void showSowingTime(TimeValue time);
     int highestOf(const QLineEdit* edit) const;
     void wrapNumberEdit(QLineEdit* edit);
@@ -60,6 +78,11 @@ class TimetableWindow : public QWidget {
     Clock& clock_;
     Dialogs& dialogs_;
     QWidget* owner_;
+    ReminderAdder addReminder_;
+    // What the list was worked out from.
+    std::int64_t listElapsed_ = 0;
+    int listStage_ = -1;
+    int listSeason_ = 0;
 
     QTabWidget* tabs_;
     QWidget* allCropsTab_;
@@ -87,6 +110,8 @@ class TimetableWindow : public QWidget {
     QLineEdit* minutesLeftEdit_;
     UpDown* minutesLeftUpDown_;
     QPushButton* queryButton_;
+    QPushButton* remindButton_;
+    QMenu* reminderMenu_;
 };
 
 }  // namespace heronfarm
