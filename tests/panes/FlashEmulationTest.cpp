@@ -1,0 +1,110 @@
+// Flash content in a real browser engine with the Ruffle player, against the local service.
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+#include "fakes/FlashPlayer.h"
+#include "fakes/LocalServiceOnce.h"
+#include "panes/qt/QtWebBrowser.h"
+
+namespace heronfarm {
+namespace {
+
+using namespace heronfarm::testing;
+
+constexpr int kWaitMs = 30000;
+// Colours of the friends farm's movie: its sky and its beds.
+constexpr const char* kFriendsSky = "#78c6f4";
+constexpr const char* kFriendsSoil = "#a86f3a";
+constexpr const char* kFriendsMovie = "http://farm.space.lumo.example/farm.swf";
+
+class FlashEmulationTest : public ::testing::Test {
+  protected:
+    FlashEmulationTest() {
+        parent.resize(480, 360);
+        pane = new QtWebBrowser(&profile, &parent);
+        pane->View()->resize(480, 360);
+        pane->onDownloadComplete = [this] { ++downloads; };
+        parent.show();
+    }
+
+    void Open(const std::string& address) {
+        const int before = downloads;
+        pane->Navigate(address);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return downloads > before; }, kWaitMs)) << address;
+    }
+
+    QString Js(const QString& script) {
+        QString result;
+        bool done = false;
+        pane->Page()->runJavaScript(script, [&](const QVariant& value) {
+            result = value.toString();
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000)) << script.toStdString();
+        return result;
+    }
+
+    bool WaitForColours(std::initializer_list<const char*> colours) {
+        return QTest::qWaitFor(
+            [&] {
+                for (const char* colour : colours)
+                    if (PixelsOfColour(pane->View(), colour) < 100) return false;
+                return true;
+            },
+            kWaitMs);
+    }
+
+    // First of all: the engine must learn where the service is before any profile exists.
+    bool serviceStarted = (StartServiceOnce(), true);
+    QWebEngineProfile profile;  // off the record; outlives the page in `parent`
+    QWidget parent;
+    QtWebBrowser* pane;
+    int downloads = 0;
+};
+
+TEST_F(FlashEmulationTest, AMovieOpenedDirectlyPlaysFullPaneUnderItsOwnAddress) {
+    InstallTestFlashPlayer(&profile);
+    Open(kFriendsMovie);
+    ASSERT_TRUE(WaitForColours({kFriendsSky, kFriendsSoil}));
+    EXPECT_EQ(pane->LocationURL(), kFriendsMovie);
+    EXPECT_EQ(Js(QStringLiteral("document.URL")), QString::fromLatin1(kFriendsMovie));
+    // The player fills the pane.
+    EXPECT_EQ(Js(QStringLiteral("var r=document.querySelector('ruffle-embed')"
+                                ".getBoundingClientRect();r.width+'x'+r.height")),
+              QStringLiteral("480x360"));
+}
+
+TEST_F(FlashEmulationTest, APageWithoutFlashGetsThePlayerOnlyWhenFlashComesIn) {
+    InstallTestFlashPlayer(&profile);
+    Open("http://www.lumo.example/");
+    EXPECT_EQ(Js(QStringLiteral("typeof window.RufflePlayer")), QStringLiteral("undefined"));
+    EXPECT_EQ(Js(QStringLiteral("String(document.scripts.length===Array.prototype.filter.call("
+                                "document.scripts,function(s){return s.src.indexOf('heronfarm-"
+                                "flash:')!==0;}).length)")),
+              QStringLiteral("true"));
+    // The same page plays a movie that a script puts in.
+    Js(
+        QStringLiteral("var o=document.createElement('object');o.type='application/"
+                       "x-shockwave-flash';o.data='http://www.lumo.example/farm.swf';"
+                       "o.width=400;o.height=300;document.body.prepend(o);1"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Js(QStringLiteral("typeof window.RufflePlayer")) == "object"; }, kWaitMs));
+}
+
+TEST_F(FlashEmulationTest, WithoutTheEmulationAMovieIsADownloadThatIsRefused) {
+    QSignalSpy downloadsAsked(&profile, &QWebEngineProfile::downloadRequested);
+    Open(kFriendsMovie);
+    ASSERT_TRUE(downloadsAsked.count() > 0 || downloadsAsked.wait(kWaitMs));
+    auto* download = downloadsAsked.at(0).at(0).value<QWebEngineDownloadRequest*>();
+    EXPECT_NE(download->state(), QWebEngineDownloadRequest::DownloadCompleted);
+    EXPECT_EQ(Js(QStringLiteral("String(document.querySelector('embed,ruffle-embed')===null)")),
+              QStringLiteral("true"));
+}
+
+}  // namespace
+}  // namespace heronfarm
