@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a finished build and checks what an installation would get: the
 # desktop entry and the metainfo validate, the manual page renders without a warning and names
-# every option of --help, the package holds the program, entry, icons, metainfo and manual, and
-# the program unpacked from it runs.
+# every option of --help, the package holds the program, entry, icons, metainfo, manual and the
+# Flash player's files, and the program unpacked from it runs.
 set -euo pipefail
 build=$(cd "${1:?usage: check-package.sh BUILD_DIR}" && pwd)
 scratch=$(mktemp -d)
@@ -26,6 +26,14 @@ for path in ./usr/bin/heronfarm \
     ./usr/share/man/man1/heronfarm.1; do
     grep -q " $path\$" "$scratch/contents" || fail "the package lacks $path"
 done
+# The Flash player: every file the build put beside the program, ruffle.js and its WebAssembly.
+ruffle_files=("$build"/src/shell/ruffle/*)
+[ -e "${ruffle_files[0]}" ] || fail "the build has no Flash player files"
+for file in "${ruffle_files[@]}" ruffle.js; do
+    path=./usr/share/heronfarm/ruffle/$(basename "$file")
+    grep -q " $path\$" "$scratch/contents" || fail "the package lacks $path"
+done
+ls "$build"/src/shell/ruffle/*.wasm > /dev/null 2>&1 || fail "the build has no WebAssembly player"
 depends=$(dpkg-deb --field "$deb" Depends)
 for needed in libqt6webenginecore6 libqt6widgets6 libasound2 libqt6webenginecore6-bin fonts-noto-cjk; do
     grep -q "$needed" <<< "$depends" || fail "Depends lacks $needed: $depends"
