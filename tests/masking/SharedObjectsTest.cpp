@@ -386,7 +386,9 @@ TEST_F(ReplaceSharedObjectsTest, CommandLeavesThePanesBrowserStorageAlone) {
     const fs::path profile = DataDirectoryPath(environment) / "WebProfile";
     Write(flash / "#SharedObjects" / "K7QX" / "farm.space.lumo.example" / "FarmWorld.sol", "old");
     Write(profile / "Local Storage" / "leveldb" / "000003.log",
-          "farm.space.lumo.example/farm.swf/FarmWorld\x01AAAAvw==", fs::perms(0600));
+          "farm.space.lumo.example/farm.swf/FarmWorld\x01"
+          "AAAAvw==",
+          fs::perms(0600));
     Write(profile / "Local Storage" / "leveldb" / "FarmWorld.sol", "not the player's",
           fs::perms(0444));
     Write(DataDirectoryPath(environment) / "User.cfg", "accounts", fs::perms(0600));
