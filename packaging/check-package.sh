@@ -26,14 +26,15 @@ for path in ./usr/bin/heronfarm \
     ./usr/share/man/man1/heronfarm.1; do
     grep -q " $path\$" "$scratch/contents" || fail "the package lacks $path"
 done
-# The Flash player: every file the build put beside the program, ruffle.js and its WebAssembly.
-ruffle_files=("$build"/src/shell/ruffle/*)
-[ -e "${ruffle_files[0]}" ] || fail "the build has no Flash player files"
-for file in "${ruffle_files[@]}" ruffle.js; do
-    path=./usr/share/heronfarm/ruffle/$(basename "$file")
+# The Flash player: ruffle.js, its code chunks, its WebAssembly (gzip-compressed) and licences.
+ruffle=./usr/share/heronfarm/ruffle
+for path in "$ruffle/ruffle.js" "$ruffle/LICENSE_MIT" "$ruffle/LICENSE_APACHE"; do
     grep -q " $path\$" "$scratch/contents" || fail "the package lacks $path"
 done
-ls "$build"/src/shell/ruffle/*.wasm > /dev/null 2>&1 || fail "the build has no WebAssembly player"
+grep -q " $ruffle/core\.ruffle\.[0-9a-f]*\.js\$" "$scratch/contents" ||
+    fail "the package lacks the Flash player's code chunks"
+grep -q " $ruffle/[0-9a-f]*\.wasm\.gz\$" "$scratch/contents" ||
+    fail "the package lacks the Flash player's WebAssembly"
 depends=$(dpkg-deb --field "$deb" Depends)
 for needed in libqt6webenginecore6 libqt6widgets6 libasound2 libqt6webenginecore6-bin fonts-noto-cjk; do
     grep -q "$needed" <<< "$depends" || fail "Depends lacks $needed: $depends"

@@ -33,8 +33,7 @@ Q_CONSTRUCTOR_FUNCTION(RegisterFlashPlayerScheme)
 
 QString PlayerAddress() { return QStringLiteral("%1://ruffle/").arg(kFlashPlayerScheme); }
 
-// Serves the files of one folder, by bare name only, with the types Ruffle needs (WebAssembly is
-// compiled while streaming only when it comes as application/wasm).
+// Serves the files of one folder, by bare name only.
 class FlashPlayerFiles final : public QWebEngineUrlSchemeHandler {
   public:
     FlashPlayerFiles(QString folder, QObject* parent)
@@ -57,7 +56,7 @@ class FlashPlayerFiles final : public QWebEngineUrlSchemeHandler {
 
   private:
     static QByteArray TypeOf(const QString& name) {
-        if (name.endsWith(QLatin1String(".wasm"))) return "application/wasm";
+        if (name.endsWith(QLatin1String(".gz"))) return "application/gzip";
         if (name.endsWith(QLatin1String(".js"))) return "text/javascript";
         return "text/plain";
     }
@@ -111,18 +110,29 @@ QString DetectorScript() {
       logLevel: 'error'
     };
     // This engine's fetch() knows only web schemes; the player fetches its WebAssembly from ours,
-    // which XMLHttpRequest reaches. Every other request goes to the page's own fetch untouched.
+    // which XMLHttpRequest reaches. The WebAssembly is stored gzip-compressed and unpacked here, as
+    // application/wasm so that it compiles while streaming. Every other request goes to the page's
+    // own fetch untouched.
     var pageFetch = window.fetch;
     window.fetch = function (resource, init) {
       var url = typeof resource === 'string' ? resource : String(resource && resource.url || resource);
       if (url.indexOf('%1') !== 0) return pageFetch.apply(this, arguments);
+      var packed = /\.wasm$/.test(url);
       return new Promise(function (resolve, reject) {
         var request = new XMLHttpRequest();
-        request.open('GET', url);
+        request.open('GET', packed ? url + '.gz' : url);
         request.responseType = 'arraybuffer';
         request.onload = function () {
-          resolve(new Response(request.response, { status: request.status, headers: {
-            'Content-Type': request.getResponseHeader('Content-Type') || '' } }));
+          if (request.status !== 200) {
+            reject(new TypeError('Failed to fetch ' + url));
+          } else if (packed) {
+            var body = new Blob([request.response]).stream()
+                .pipeThrough(new DecompressionStream('gzip'));
+            resolve(new Response(body, { headers: { 'Content-Type': 'application/wasm' } }));
+          } else {
+            resolve(new Response(request.response, { headers: {
+              'Content-Type': request.getResponseHeader('Content-Type') || '' } }));
+          }
         };
         request.onerror = function () { reject(new TypeError('Failed to fetch ' + url)); };
         request.send();
