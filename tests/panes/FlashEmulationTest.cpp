@@ -3,7 +3,9 @@
 #include <QTest>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <mutex>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,23 @@ constexpr int kWaitMs = 30000;
 constexpr const char* kFriendsSky = "#78c6f4";
 constexpr const char* kFriendsSoil = "#a86f3a";
 constexpr const char* kFriendsMovie = "http://farm.space.lumo.example/farm.swf";
+
+// Every address the profile's pages ask for (on the browser's own threads).
+class RequestLog final : public QWebEngineUrlRequestInterceptor {
+  public:
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        urls_.push_back(info.requestUrl());
+    }
+    std::vector<QUrl> Urls() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return urls_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<QUrl> urls_;
+};
 
 class FlashEmulationTest : public ::testing::Test {
   protected:
@@ -77,6 +96,28 @@ TEST_F(FlashEmulationTest, AMovieOpenedDirectlyPlaysFullPaneUnderItsOwnAddress) 
     EXPECT_EQ(Js(QStringLiteral("var r=document.querySelector('ruffle-embed')"
                                 ".getBoundingClientRect();r.width+'x'+r.height")),
               QStringLiteral("480x360"));
+}
+
+TEST_F(FlashEmulationTest, ThePlayerAsksForNothingButItsOwnFilesAndTheMovie) {
+    RequestLog log;
+    profile.setUrlRequestInterceptor(&log);
+    InstallTestFlashPlayer(&profile);
+    Open(kFriendsMovie);
+    ASSERT_TRUE(WaitForColours({kFriendsSky, kFriendsSoil}));
+    const std::vector<QUrl> urls = log.Urls();
+    int playerFiles = 0;
+    for (const QUrl& url : urls) {
+        if (url.scheme() == QLatin1String(kFlashPlayerScheme)) {
+            ++playerFiles;
+            continue;
+        }
+        if (url.scheme() == QLatin1String("data")) continue;  // the page around the movie
+        EXPECT_EQ(url.host().toStdString(), "farm.space.lumo.example")
+            << url.toString().left(80).toStdString();
+    }
+    EXPECT_GT(playerFiles, 0);  // the log sees the player's own requests too
+    EXPECT_GE(std::count(urls.begin(), urls.end(), QUrl(QString::fromLatin1(kFriendsMovie))), 2);
+    profile.setUrlRequestInterceptor(nullptr);
 }
 
 TEST_F(FlashEmulationTest, APageWithoutFlashGetsThePlayerOnlyWhenFlashComesIn) {
