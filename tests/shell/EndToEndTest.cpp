@@ -117,6 +117,8 @@ TEST_F(EndToEndTest, LoggingInLeadsToTheFriendsGameAndF2OpensTheSchoolGameWithou
     EXPECT_EQ(form().windowTitle(), QStringLiteral("[好友] - Lumo农场云杉社区全屏辅助      "));
     EXPECT_EQ(Js(0, QStringLiteral("document.getElementById('login').style.width")),
               QStringLiteral("380px"));
+    // A page without Flash goes without the player (the game page below gets it).
+    EXPECT_EQ(Js(0, QStringLiteral("typeof window.RufflePlayer")), QStringLiteral("undefined"));
 
     Js(0, QStringLiteral("document.getElementById('u').value='886';document.getElementById('p')."
                          "value='secret';1"));
