@@ -19,6 +19,8 @@ namespace {
 using namespace heronfarm::testing;
 
 constexpr int kWaitMs = 30000;
+// The player compiles megabytes of WebAssembly first: on a busy machine that takes a while.
+constexpr int kMovieWaitMs = 90000;
 // Colours of the friends farm's movie: its sky and its beds.
 constexpr const char* kFriendsSky = "#78c6f4";
 constexpr const char* kFriendsSoil = "#a86f3a";
@@ -75,7 +77,7 @@ class FlashEmulationTest : public ::testing::Test {
                     if (PixelsOfColour(pane->View(), colour) < 100) return false;
                 return true;
             },
-            kWaitMs);
+            kMovieWaitMs);
     }
 
     // First of all: the engine must learn where the service is before any profile exists.
@@ -134,7 +136,8 @@ TEST_F(FlashEmulationTest, APageWithoutFlashGetsThePlayerOnlyWhenFlashComesIn) {
                        "x-shockwave-flash';o.data='http://www.lumo.example/farm.swf';"
                        "o.width=400;o.height=300;document.body.prepend(o);1"));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return Js(QStringLiteral("typeof window.RufflePlayer")) == "object"; }, kWaitMs));
+        [&] { return Js(QStringLiteral("typeof window.RufflePlayer")) == "object"; },
+        kMovieWaitMs));
 }
 
 TEST_F(FlashEmulationTest, WithoutTheEmulationAMovieIsADownloadThatIsRefused) {

@@ -27,6 +27,8 @@ namespace {
 using namespace heronfarm::testing;
 
 constexpr int kPageWaitMs = 30000;
+// The Flash player compiles megabytes of WebAssembly first: on a busy machine that takes a while.
+constexpr int kMovieWaitMs = 90000;
 // Colours the farms' movies draw (sky and beds); no page of the service shows them otherwise in
 // a game pane.
 constexpr const char* kFriendsSky = "#78c6f4";
@@ -78,7 +80,7 @@ class EndToEndTest : public ::testing::Test {
                     if (PixelsOfColour(pane(i).View(), colour) < 1000) return false;
                 return true;
             },
-            kPageWaitMs);
+            kMovieWaitMs);
     }
 
     // Waits until the login page of pane i shows its normal form.

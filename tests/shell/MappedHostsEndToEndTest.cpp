@@ -25,6 +25,8 @@ namespace {
 using namespace heronfarm::testing;
 
 constexpr int kPageWaitMs = 30000;
+// The Flash player compiles megabytes of WebAssembly first: on a busy machine that takes a while.
+constexpr int kMovieWaitMs = 90000;
 
 class MappedHostsEndToEndTest : public ::testing::Test {
   protected:
@@ -107,7 +109,7 @@ TEST_F(MappedHostsEndToEndTest, LoginRedirectAndFarmSwitchesRunOnTheMappedNames)
             return PixelsOfColour(pane(1).View(), "#93cdf7") > 1000 &&
                    PixelsOfColour(pane(1).View(), "#a56c38") > 1000;
         },
-        kPageWaitMs))
+        kMovieWaitMs))
         << Js(1, QStringLiteral("location.href + ' ' + document.title")).toStdString();
 
     PressKey(Qt::Key_F1);
