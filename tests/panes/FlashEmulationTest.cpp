@@ -5,12 +5,14 @@
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
+#include <fstream>
 #include <mutex>
 
 #include <gtest/gtest.h>
 
 #include "fakes/FlashPlayer.h"
 #include "fakes/LocalServiceOnce.h"
+#include "fakes/TempDir.h"
 #include "panes/qt/QtWebBrowser.h"
 
 namespace heronfarm {
@@ -148,6 +150,17 @@ TEST_F(FlashEmulationTest, WithoutTheEmulationAMovieIsADownloadThatIsRefused) {
     EXPECT_NE(download->state(), QWebEngineDownloadRequest::DownloadCompleted);
     EXPECT_EQ(Js(QStringLiteral("String(document.querySelector('embed,ruffle-embed')===null)")),
               QStringLiteral("true"));
+}
+
+TEST_F(FlashEmulationTest, OtherDownloadsAreStillRefused) {
+    InstallTestFlashPlayer(&profile);
+    const TempDir dir;
+    std::ofstream(dir / "farm.zip", std::ios::binary) << std::string("PK\x03\x04", 4);
+    QSignalSpy downloadsAsked(&profile, &QWebEngineProfile::downloadRequested);
+    Open("file://" + (dir / "farm.zip").string());
+    ASSERT_TRUE(downloadsAsked.count() > 0 || downloadsAsked.wait(kWaitMs));
+    auto* download = downloadsAsked.at(0).at(0).value<QWebEngineDownloadRequest*>();
+    EXPECT_EQ(download->state(), QWebEngineDownloadRequest::DownloadCancelled);
 }
 
 }  // namespace
