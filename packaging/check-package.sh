@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a finished build and checks what an installation would get: the
 # desktop entry and the metainfo validate, the manual page renders without a warning and names
-# every option of --help, the package holds the program, entry, icons, metainfo and manual, and
-# the program unpacked from it runs.
+# every option of --help, the package holds the program, entry, icons, metainfo, manual and the
+# Flash player's files, and the program unpacked from it runs.
 set -euo pipefail
 build=$(cd "${1:?usage: check-package.sh BUILD_DIR}" && pwd)
 scratch=$(mktemp -d)
@@ -26,6 +26,15 @@ for path in ./usr/bin/heronfarm \
     ./usr/share/man/man1/heronfarm.1; do
     grep -q " $path\$" "$scratch/contents" || fail "the package lacks $path"
 done
+# The Flash player: ruffle.js, its code chunks, its WebAssembly (gzip-compressed) and licences.
+ruffle=./usr/share/heronfarm/ruffle
+for path in "$ruffle/ruffle.js" "$ruffle/LICENSE_MIT" "$ruffle/LICENSE_APACHE"; do
+    grep -q " $path\$" "$scratch/contents" || fail "the package lacks $path"
+done
+grep -q " $ruffle/core\.ruffle\.[0-9a-f]*\.js\$" "$scratch/contents" ||
+    fail "the package lacks the Flash player's code chunks"
+grep -q " $ruffle/[0-9a-f]*\.wasm\.gz\$" "$scratch/contents" ||
+    fail "the package lacks the Flash player's WebAssembly"
 depends=$(dpkg-deb --field "$deb" Depends)
 for needed in libqt6webenginecore6 libqt6widgets6 libasound2 libqt6webenginecore6-bin fonts-noto-cjk; do
     grep -q "$needed" <<< "$depends" || fail "Depends lacks $needed: $depends"

@@ -11,6 +11,10 @@ packages=(
     dpkg-dev file desktop-file-utils appstream groff-base
 )
 
+# npm installs the pinned Flash player (third_party/ruffle) at build time. Any npm will do: Debian's,
+# or one that came with a Node.js from elsewhere (which Debian's package would conflict with).
+command -v npm > /dev/null || packages+=(npm)
+
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then

@@ -15,6 +15,8 @@ constexpr std::size_t kMaxNumberLength = 64;
 
 HttpResponse NotFound() { return HttpResponse::Html(404, ErrorPage(404, "找不到你要的页面。")); }
 
+constexpr const char* kFlashMovieType = "application/x-shockwave-flash";
+
 HttpResponse Content(std::string type, std::string body, bool cacheable) {
     HttpResponse response;
     response.contentType = std::move(type);
@@ -188,7 +190,7 @@ HttpResponse LumoSite::StaticHost(Context& context) {
     }
     if (path == "/dorvane/third/sunacre/sunacre.swf") {
         if (!LoggedInNumber(context)) return HttpResponse::Redirect(PortalAddress());
-        return HttpResponse::Html(200, MoviePage(FarmScene::kOldSchool));
+        return Content(kFlashMovieType, FarmMovie(FarmScene::kOldSchool), false);
     }
     return NotFound();
 }
@@ -203,9 +205,12 @@ HttpResponse LumoSite::OtherHosts(Context& context) {
         return HttpResponse::Html(
             200, onlyFlash ? FriendsGamePage() : FriendsFarmSite(addresses_.gamePageFriends));
     }
+    if (host == options_.hosts.friendsGameHost && path == kFriendsMoviePath) {
+        return Content(kFlashMovieType, FarmMovie(FarmScene::kFriends), true);
+    }
     if (host == options_.hosts.schoolMovieHost && path == "/sunacre/sunacre.swf") {
         if (!LoggedInNumber(context)) return HttpResponse::Redirect(PortalAddress());
-        return HttpResponse::Html(200, MoviePage(FarmScene::kSchool));
+        return Content(kFlashMovieType, FarmMovie(FarmScene::kSchool), false);
     }
     if (host == options_.hosts.schoolGameHost && path == "/") {
         if (!LoggedInNumber(context)) return HttpResponse::Redirect(PortalAddress());

@@ -1,6 +1,7 @@
 #include "localservice/Pages.h"
 
 #include "localservice/PageFiles.h"
+#include "localservice/SwfMovie.h"
 #include "localservice/WebText.h"
 #include "panes/AddressSet.h"
 
@@ -49,6 +50,14 @@ std::string StagePage(std::string_view title, std::string_view content) {
     return FillPlaceholders(
         pagefiles::kStageFrameHtml,
         {{"title", HtmlEscape(title)}, {"style", pagefiles::kSiteCss}, {"content", content}});
+}
+
+// "#rrggbb" as a movie's colour.
+SwfColor SwfColorOf(std::string_view hex) {
+    const auto byte = [hex](std::size_t at) {
+        return static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(at, 2)), nullptr, 16));
+    };
+    return {byte(1), byte(3), byte(5)};
 }
 
 std::string PortalAddress(const HostSet& hosts) {
@@ -109,13 +118,30 @@ std::string LoginSuccessPage(std::string_view nextAddress) {
                     FillPlaceholders(pagefiles::kLoginSuccessHeadHtml, {{"next", next}}));
 }
 
+std::string FarmMovie(FarmScene scene) {
+    const Palette p = PaletteOf(scene);
+    SwfMovieModel movie;
+    movie.width = 760;
+    movie.height = 560;
+    movie.background = SwfColorOf(p.skyBottom);
+    movie.rectangles = {
+        {0, 0, 760, 200, SwfColorOf(p.skyTop)},       {0, 200, 420, 90, SwfColorOf(p.hillFar)},
+        {340, 230, 420, 60, SwfColorOf(p.hillNear)},  {0, 290, 760, 270, SwfColorOf(p.grassTop)},
+        {0, 470, 760, 90, SwfColorOf(p.grassBottom)},
+    };
+    // Three rows of four beds.
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            movie.rectangles.push_back(
+                {70 + column * 160, 320 + row * 70, 130, 46, SwfColorOf(p.soil)});
+        }
+    }
+    return SwfMovie(movie);
+}
+
 std::string FriendsGamePage() {
-    // The program sizes the picture through its width and height; the page's script lets the
-    // element's properties do the same as the attributes, as they do on an object element.
-    const std::string farm =
-        FarmPicture(FarmScene::kFriends, "id=\"myContent\" width=\"100%\" height=\"100%\"");
     return StagePage("悦禾田园 - 好友农场",
-                     FillPlaceholders(pagefiles::kFriendsGameHtml, {{"farm", farm}}));
+                     FillPlaceholders(pagefiles::kFriendsGameHtml, {{"movie", kFriendsMoviePath}}));
 }
 
 std::string FriendsFarmSite(std::string_view gameAddress) {
@@ -123,12 +149,6 @@ std::string FriendsFarmSite(std::string_view gameAddress) {
                     FillPlaceholders(pagefiles::kFriendsFarmSiteHtml,
                                      {{"farm", FarmPicture(FarmScene::kFriends, "")},
                                       {"gameAddress", HtmlEscape(gameAddress)}}));
-}
-
-std::string MoviePage(FarmScene scene) {
-    return StagePage(
-        scene == FarmScene::kOldSchool ? "悦禾田园 - 校友农场（旧版）" : "悦禾田园 - 校友农场",
-        FarmPicture(scene, "id=\"sunacre\" width=\"100%\" height=\"100%\""));
 }
 
 std::string SchoolFarmSite(std::string_view movieAddress) {

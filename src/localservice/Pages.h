@@ -30,10 +30,13 @@ struct LoginPageModel {
 std::string LoginPage(const LoginPageModel& model);
 
 std::string LoginSuccessPage(std::string_view nextAddress);
-// The game alone: the farm picture is the element `myContent`.
+// The friends farm as a small Flash movie (SWF bytes), and the school-mates farms' movies.
+std::string FarmMovie(FarmScene scene);
+// Where the friends game page finds its movie, on the friends game host.
+inline constexpr const char* kFriendsMoviePath = "/farm.swf";
+// The game alone: the Flash object `myContent` playing the friends farm's movie.
 std::string FriendsGamePage();
 std::string FriendsFarmSite(std::string_view gameAddress);
-std::string MoviePage(FarmScene scene);
 std::string SchoolFarmSite(std::string_view movieAddress);
 std::string UserPage(std::string_view number, bool ownSpace, std::string_view gameAddress);
 // The pages below link to the hosts of `hosts`.

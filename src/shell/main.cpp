@@ -21,6 +21,7 @@
 #include "common/qt/Translations.h"
 #include "localservice/qt/LocalLumoService.h"
 #include "panes/HostMap.h"
+#include "panes/qt/FlashEmulation.h"
 #include "panes/qt/QtWebBrowser.h"
 #include "popup/AlsaSoundOutput.h"
 #include "shell/DataPaths.h"
@@ -47,6 +48,8 @@ constexpr const char* kUsage =
     "  --local-service     start the stand-in even though a host map is in use, serving it\n"
     "                      under the mapped names\n"
     "  --print-hosts       print the hosts and addresses in use and exit\n"
+    "  --no-flash-emulation\n"
+    "                      leave the pages as they are: Flash content is not played\n"
     "  --minimized         start minimized\n"
     "  --startup-report    print the time at which the friends login page has loaded\n"
     "  -h, --help          show this help and exit\n"
@@ -67,6 +70,7 @@ struct Options {
     bool startupReport = false;
     bool forceLocalService = false;
     bool printHosts = false;
+    bool flashEmulation = true;
     std::string hostsFile;
 };
 
@@ -78,6 +82,7 @@ const QCommandLineOption kStartupReportOption(QStringLiteral("startup-report"));
 const QCommandLineOption kHostsOption(QStringLiteral("hosts"), QString(), QStringLiteral("FILE"));
 const QCommandLineOption kLocalServiceOption(QStringLiteral("local-service"));
 const QCommandLineOption kPrintHostsOption(QStringLiteral("print-hosts"));
+const QCommandLineOption kNoFlashEmulationOption(QStringLiteral("no-flash-emulation"));
 
 // Reads our options; anything else (Qt's own options among them) is left for the application.
 Options ParseOptions(int argc, char** argv) {
@@ -87,7 +92,8 @@ Options ParseOptions(int argc, char** argv) {
     // "-stylesheet" is one of Qt's options, not the letters s, t, y, ... of ours.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({kHelpOption, kVersionOption, kNoLocalServiceOption, kMinimizedOption,
-                       kStartupReportOption, kHostsOption, kLocalServiceOption, kPrintHostsOption});
+                       kStartupReportOption, kHostsOption, kLocalServiceOption, kPrintHostsOption,
+                       kNoFlashEmulationOption});
     (void)parser.parse(arguments);  // unknown options are Qt's
     Options options;
     // The first of --help and --version wins.
@@ -101,6 +107,7 @@ Options ParseOptions(int argc, char** argv) {
     options.startupReport = parser.isSet(kStartupReportOption);
     options.forceLocalService = parser.isSet(kLocalServiceOption);
     options.printHosts = parser.isSet(kPrintHostsOption);
+    options.flashEmulation = !parser.isSet(kNoFlashEmulationOption);
     if (parser.isSet(kHostsOption)) options.hostsFile = parser.value(kHostsOption).toStdString();
     return options;
 }
@@ -109,7 +116,7 @@ Options ParseOptions(int argc, char** argv) {
 std::vector<char*> ApplicationArguments(int argc, char** argv) {
     const QStringList ours = kNoLocalServiceOption.names() + kMinimizedOption.names() +
                              kStartupReportOption.names() + kLocalServiceOption.names() +
-                             kPrintHostsOption.names();
+                             kPrintHostsOption.names() + kNoFlashEmulationOption.names();
     std::vector<char*> arguments{argv[0]};
     for (int i = 1; i < argc; ++i) {
         QString name = QString::fromLocal8Bit(argv[i]);
@@ -212,6 +219,17 @@ int main(int argc, char** argv) {
 
     QWebEngineProfile* profile =
         CreateGameProfile(QString::fromStdString((dataDir / "WebProfile").string()), &app);
+    if (options.flashEmulation) {
+        const QString flashPlayer =
+            FindFlashPlayerFiles(HeronFarmApplication::applicationDirPath());
+        if (flashPlayer.isEmpty()) {
+            std::fprintf(stderr,
+                         "heronfarm: the Flash player's files are missing; Flash content will not "
+                         "play\n");
+        } else {
+            InstallFlashEmulation(profile, flashPlayer);
+        }
+    }
     auto program = std::make_unique<HeronFarmProgram>(
         ProgramPorts{clock, dialogs, desktop, instanceLock, sound}, dataDir, programDir, profile,
         hosts);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "localservice/LumoSite.h"
+#include "localservice/Pages.h"
 #include "panes/AddressSet.h"
 
 namespace heronfarm {
@@ -190,27 +191,42 @@ TEST_F(LumoSiteTest, LoginFollowsOnlyAddressesOfTheService) {
 TEST_F(LumoSiteTest, FarmsNeedTheLoginCookieElseThePortal) {
     const std::string login = LogIn();
     ASSERT_FALSE(login.empty());
-    for (const std::string& address :
-         {addresses_.gamePageFriends, addresses_.gameMovieSchool, addresses_.oldGameMovieSchool,
-          std::string("http://farm.school.lumo.example/")}) {
-        SCOPED_TRACE(address);
+    struct Case {
+        std::string address;
+        std::string contentType;
+        std::string contains;
+    };
+    const std::string html = "text/html; charset=utf-8";
+    const std::string flash = "application/x-shockwave-flash";
+    for (const Case& c : {
+             Case{addresses_.gamePageFriends, html, "type=\"application/x-shockwave-flash\""},
+             Case{addresses_.gameMovieSchool, flash, FarmMovie(FarmScene::kSchool)},
+             Case{addresses_.oldGameMovieSchool, flash, FarmMovie(FarmScene::kOldSchool)},
+             Case{"http://farm.school.lumo.example/", html, "<svg"},
+         }) {
+        SCOPED_TRACE(c.address);
         for (const std::string& cookie :
              {std::string(), std::string(LumoSite::kLoginCookie) + "=forged"}) {
-            const HttpResponse refused = Get(address, cookie);
+            const HttpResponse refused = Get(c.address, cookie);
             EXPECT_EQ(refused.status, 302);
             EXPECT_EQ(HeaderOf(refused, "Location"), "http://www.lumo.example/");
         }
-        const HttpResponse page = Get(address, "other=1; " + login);
+        const HttpResponse page = Get(c.address, "other=1; " + login);
         EXPECT_EQ(page.status, 200);
-        EXPECT_EQ(page.contentType, "text/html; charset=utf-8");
-        EXPECT_NE(page.body.find("<svg"), std::string::npos);
+        EXPECT_EQ(page.contentType, c.contentType);
+        EXPECT_NE(page.body.find(c.contains), std::string::npos);
     }
 }
 
-TEST_F(LumoSiteTest, FriendsGameShowsThePictureAsMyContent) {
+TEST_F(LumoSiteTest, FriendsGameEmbedsTheFarmMovieAsMyContent) {
     const HttpResponse page = Get(addresses_.gamePageFriends, LogIn());
-    EXPECT_NE(page.body.find("id=\"myContent\" width=\"100%\" height=\"100%\""), std::string::npos);
-    EXPECT_NE(page.body.find("viewBox=\"0 0 800 500\""), std::string::npos);
+    EXPECT_NE(page.body.find("<object id=\"myContent\" type=\"application/x-shockwave-flash\" "
+                             "data=\"/farm.swf\" width=\"100%\" height=\"100%\">"),
+              std::string::npos);
+    const HttpResponse movie = Get("http://farm.space.lumo.example/farm.swf");
+    EXPECT_EQ(movie.status, 200);
+    EXPECT_EQ(movie.contentType, "application/x-shockwave-flash");
+    EXPECT_EQ(movie.body, FarmMovie(FarmScene::kFriends));
 }
 
 TEST_F(LumoSiteTest, LoginSuccessGoesOnToTheUserPage) {

@@ -24,7 +24,6 @@ TEST(Pages, EveryPlaceholderIsFilledIn) {
              Case{"success", LoginSuccessPage("http://user.space.lumo.example/1")},
              Case{"friends game", FriendsGamePage()},
              Case{"friends site", FriendsFarmSite("http://a/")},
-             Case{"movie", MoviePage(FarmScene::kSchool)},
              Case{"school site", SchoolFarmSite("http://a/")},
              Case{"user", UserPage("10086", true, "http://a/")},
              Case{"visited user", UserPage("10086", false, "http://a/")},

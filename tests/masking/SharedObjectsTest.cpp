@@ -11,10 +11,12 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 
+#include "common/DataDirectory.h"
 #include "common/Errors.h"
 #include "common/TextRules.h"
 #include "fakes/FakeDialogs.h"
@@ -369,6 +371,35 @@ TEST_F(ReplaceSharedObjectsTest, CancelTouchesNothing) {
 
     EXPECT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(Snapshot(dir.path()), before);
+}
+
+// The Flash player in the panes (Ruffle) keeps a movie's shared objects in the browser profile's
+// local storage, in the data directory; the command masks the Flash Player folder only and leaves
+// the profile, even a file of the masked name in it, exactly as it was.
+TEST_F(ReplaceSharedObjectsTest, CommandLeavesThePanesBrowserStorageAlone) {
+    const fs::path appData = dir / "AppData";
+    const EnvironmentLookup environment = [&appData](const char* name) {
+        return std::string(name) == "APPDATA" ? std::optional<std::string>(appData.string())
+                                              : std::nullopt;
+    };
+    const fs::path flash = FlashPlayerDirectoryPath(environment);
+    const fs::path profile = DataDirectoryPath(environment) / "WebProfile";
+    Write(flash / "#SharedObjects" / "K7QX" / "farm.space.lumo.example" / "FarmWorld.sol", "old");
+    Write(profile / "Local Storage" / "leveldb" / "000003.log",
+          "farm.space.lumo.example/farm.swf/FarmWorld\x01"
+          "AAAAvw==",
+          fs::perms(0600));
+    Write(profile / "Local Storage" / "leveldb" / "FarmWorld.sol", "not the player's",
+          fs::perms(0444));
+    Write(DataDirectoryPath(environment) / "User.cfg", "accounts", fs::perms(0600));
+    const auto dataBefore = Snapshot(DataDirectoryPath(environment));
+    dialogs.answers = {DialogAnswer::Ok, DialogAnswer::Ok};
+
+    MaskPlayerName(dialogs, flash, bytes);
+
+    EXPECT_EQ(Read(flash / "#SharedObjects" / "K7QX" / "farm.space.lumo.example" / "FarmWorld.sol"),
+              ExpectedFile(1, 2, 3));
+    EXPECT_EQ(Snapshot(DataDirectoryPath(environment)), dataBefore);
 }
 
 TEST_F(ReplaceSharedObjectsTest, CommandReportsSuccessWhenThereIsNoFolder) {

@@ -12,6 +12,7 @@
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeInstanceLock.h"
+#include "fakes/FlashPlayer.h"
 #include "fakes/LocalServiceOnce.h"
 #include "fakes/TempDir.h"
 #include "localservice/qt/LocalLumoService.h"
@@ -26,10 +27,21 @@ namespace {
 using namespace heronfarm::testing;
 
 constexpr int kPageWaitMs = 30000;
+// The Flash player compiles megabytes of WebAssembly first: on a busy machine that takes a while.
+constexpr int kMovieWaitMs = 90000;
+// Colours the farms' movies draw (sky and beds); no page of the service shows them otherwise in
+// a game pane.
+constexpr const char* kFriendsSky = "#78c6f4";
+constexpr const char* kFriendsSoil = "#a86f3a";
+constexpr const char* kSchoolSky = "#93cdf7";
+constexpr const char* kSchoolSoil = "#a56c38";
+constexpr const char* kOldSchoolSky = "#f3c283";
+constexpr const char* kOldSchoolSoil = "#8f5e32";
 
 class EndToEndTest : public ::testing::Test {
   protected:
     EndToEndTest() {
+        InstallTestFlashPlayer(&profile);
         program =
             std::make_unique<HeronFarmProgram>(ProgramPorts{clock, dialogs, desktop, lock, sound},
                                                appData / "HeronFarm", appData.path(), &profile);
@@ -58,6 +70,17 @@ class EndToEndTest : public ::testing::Test {
         });
         EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000)) << script.toStdString();
         return result;
+    }
+
+    // Waits until a grab of pane i shows each colour over a good many pixels.
+    bool WaitForColours(int i, std::initializer_list<const char*> colours) {
+        return QTest::qWaitFor(
+            [&] {
+                for (const char* colour : colours)
+                    if (PixelsOfColour(pane(i).View(), colour) < 1000) return false;
+                return true;
+            },
+            kMovieWaitMs);
     }
 
     // Waits until the login page of pane i shows its normal form.
@@ -96,6 +119,8 @@ TEST_F(EndToEndTest, LoggingInLeadsToTheFriendsGameAndF2OpensTheSchoolGameWithou
     EXPECT_EQ(form().windowTitle(), QStringLiteral("[好友] - Lumo农场云杉社区全屏辅助      "));
     EXPECT_EQ(Js(0, QStringLiteral("document.getElementById('login').style.width")),
               QStringLiteral("380px"));
+    // A page without Flash goes without the player (the game page below gets it).
+    EXPECT_EQ(Js(0, QStringLiteral("typeof window.RufflePlayer")), QStringLiteral("undefined"));
 
     Js(0, QStringLiteral("document.getElementById('u').value='886';document.getElementById('p')."
                          "value='secret';1"));
@@ -106,6 +131,18 @@ TEST_F(EndToEndTest, LoggingInLeadsToTheFriendsGameAndF2OpensTheSchoolGameWithou
             return Js(0, QStringLiteral(
                              "document.getElementById('myContent').getAttribute('width')")) ==
                    QString::number(pane(0).Width() - 5);
+        },
+        kPageWaitMs));
+    // The player took the game element's place, kept its id and is stretched over the pane.
+    EXPECT_TRUE(WaitForColours(0, {kFriendsSky, kFriendsSoil}));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return Js(0, QStringLiteral("var e=document.getElementById('myContent'),"
+                                        "r=e.getBoundingClientRect();"
+                                        "e.tagName+' '+r.width+'x'+r.height")) ==
+                   QStringLiteral("RUFFLE-OBJECT %1x%2")
+                       .arg(pane(0).Width() - 5)
+                       .arg(pane(0).Height());
         },
         kPageWaitMs));
 
@@ -132,6 +169,15 @@ TEST_F(EndToEndTest, LoggingInLeadsToTheFriendsGameAndF2OpensTheSchoolGameWithou
     ASSERT_TRUE(WaitForLocation(1, addresses().gameMovieSchool));
     for (const std::string& text : schoolTexts)
         EXPECT_EQ(text.find(LumoHosts::kPortalHost), std::string::npos) << text;
+    EXPECT_TRUE(WaitForColours(1, {kSchoolSky, kSchoolSoil}));
+
+    // The old school-mates farm is a movie of its own.
+    form().findChild<QAction*>(QStringLiteral("O1"))->trigger();
+    ASSERT_TRUE(WaitForLocation(1, addresses().oldGameMovieSchool));
+    EXPECT_TRUE(WaitForColours(1, {kOldSchoolSky, kOldSchoolSoil}));
+    PressKey(Qt::Key_F2);
+    ASSERT_TRUE(WaitForLocation(1, addresses().gameMovieSchool));
+    EXPECT_TRUE(WaitForColours(1, {kSchoolSky, kSchoolSoil}));
 
     PressKey(Qt::Key_F1);
     EXPECT_TRUE(panel("Panel1")->isVisible());

@@ -10,6 +10,7 @@
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeInstanceLock.h"
+#include "fakes/FlashPlayer.h"
 #include "fakes/LocalServiceOnce.h"
 #include "fakes/RenamedHosts.h"
 #include "fakes/TempDir.h"
@@ -24,10 +25,13 @@ namespace {
 using namespace heronfarm::testing;
 
 constexpr int kPageWaitMs = 30000;
+// The Flash player compiles megabytes of WebAssembly first: on a busy machine that takes a while.
+constexpr int kMovieWaitMs = 90000;
 
 class MappedHostsEndToEndTest : public ::testing::Test {
   protected:
     MappedHostsEndToEndTest() {
+        InstallTestFlashPlayer(&profile);
         program = std::make_unique<HeronFarmProgram>(
             ProgramPorts{clock, dialogs, desktop, lock, sound}, appData / "HeronFarm",
             appData.path(), &profile, RenamedHosts());
@@ -99,13 +103,13 @@ TEST_F(MappedHostsEndToEndTest, LoginRedirectAndFarmSwitchesRunOnTheMappedNames)
     // The login cookie on the mapped domain opens the school game without a second login.
     PressKey(Qt::Key_F2);
     ASSERT_TRUE(WaitForLocation(1, "http://movie.farm.test/sunacre/sunacre.swf?ver=inu44"));
+    // The school movie plays (its sky and beds), not the portal.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            return Js(1, QStringLiteral("document.getElementById('sunacre') ? 'game' : "
-                                        "location.href + ' ' + document.title")) ==
-                   QStringLiteral("game");
+            return PixelsOfColour(pane(1).View(), "#93cdf7") > 1000 &&
+                   PixelsOfColour(pane(1).View(), "#a56c38") > 1000;
         },
-        kPageWaitMs))
+        kMovieWaitMs))
         << Js(1, QStringLiteral("location.href + ' ' + document.title")).toStdString();
 
     PressKey(Qt::Key_F1);

@@ -1,0 +1,167 @@
+// Flash content in a real browser engine with the Ruffle player, against the local service.
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+#include <fstream>
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+#include "fakes/FlashPlayer.h"
+#include "fakes/LocalServiceOnce.h"
+#include "fakes/TempDir.h"
+#include "panes/qt/QtWebBrowser.h"
+
+namespace heronfarm {
+namespace {
+
+using namespace heronfarm::testing;
+
+constexpr int kWaitMs = 30000;
+// The player compiles megabytes of WebAssembly first: on a busy machine that takes a while.
+constexpr int kMovieWaitMs = 90000;
+// Colours of the friends farm's movie: its sky and its beds.
+constexpr const char* kFriendsSky = "#78c6f4";
+constexpr const char* kFriendsSoil = "#a86f3a";
+constexpr const char* kFriendsMovie = "http://farm.space.lumo.example/farm.swf";
+
+// Every address the profile's pages ask for (on the browser's own threads).
+class RequestLog final : public QWebEngineUrlRequestInterceptor {
+  public:
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        urls_.push_back(info.requestUrl());
+    }
+    std::vector<QUrl> Urls() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return urls_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<QUrl> urls_;
+};
+
+class FlashEmulationTest : public ::testing::Test {
+  protected:
+    FlashEmulationTest() {
+        parent.resize(480, 360);
+        pane = new QtWebBrowser(&profile, &parent);
+        pane->View()->resize(480, 360);
+        pane->onDownloadComplete = [this] { ++downloads; };
+        parent.show();
+    }
+
+    void Open(const std::string& address) {
+        const int before = downloads;
+        pane->Navigate(address);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return downloads > before; }, kWaitMs)) << address;
+    }
+
+    QString Js(const QString& script) {
+        QString result;
+        bool done = false;
+        pane->Page()->runJavaScript(script, [&](const QVariant& value) {
+            result = value.toString();
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000)) << script.toStdString();
+        return result;
+    }
+
+    bool WaitForColours(std::initializer_list<const char*> colours) {
+        return QTest::qWaitFor(
+            [&] {
+                for (const char* colour : colours)
+                    if (PixelsOfColour(pane->View(), colour) < 100) return false;
+                return true;
+            },
+            kMovieWaitMs);
+    }
+
+    // First of all: the engine must learn where the service is before any profile exists.
+    bool serviceStarted = (StartServiceOnce(), true);
+    QWebEngineProfile profile;  // off the record; outlives the page in `parent`
+    QWidget parent;
+    QtWebBrowser* pane;
+    int downloads = 0;
+};
+
+TEST_F(FlashEmulationTest, AMovieOpenedDirectlyPlaysFullPaneUnderItsOwnAddress) {
+    InstallTestFlashPlayer(&profile);
+    Open(kFriendsMovie);
+    ASSERT_TRUE(WaitForColours({kFriendsSky, kFriendsSoil}));
+    EXPECT_EQ(pane->LocationURL(), kFriendsMovie);
+    EXPECT_EQ(Js(QStringLiteral("document.URL")), QString::fromLatin1(kFriendsMovie));
+    // The player fills the pane.
+    EXPECT_EQ(Js(QStringLiteral("var r=document.querySelector('ruffle-embed')"
+                                ".getBoundingClientRect();r.width+'x'+r.height")),
+              QStringLiteral("480x360"));
+}
+
+TEST_F(FlashEmulationTest, ThePlayerAsksForNothingButItsOwnFilesAndTheMovie) {
+    RequestLog log;
+    profile.setUrlRequestInterceptor(&log);
+    InstallTestFlashPlayer(&profile);
+    Open(kFriendsMovie);
+    ASSERT_TRUE(WaitForColours({kFriendsSky, kFriendsSoil}));
+    const std::vector<QUrl> urls = log.Urls();
+    int playerFiles = 0;
+    for (const QUrl& url : urls) {
+        if (url.scheme() == QLatin1String(kFlashPlayerScheme)) {
+            ++playerFiles;
+            continue;
+        }
+        if (url.scheme() == QLatin1String("data")) continue;  // the page around the movie
+        EXPECT_EQ(url.host().toStdString(), "farm.space.lumo.example")
+            << url.toString().left(80).toStdString();
+    }
+    EXPECT_GT(playerFiles, 0);  // the log sees the player's own requests too
+    EXPECT_GE(std::count(urls.begin(), urls.end(), QUrl(QString::fromLatin1(kFriendsMovie))), 2);
+    profile.setUrlRequestInterceptor(nullptr);
+}
+
+TEST_F(FlashEmulationTest, APageWithoutFlashGetsThePlayerOnlyWhenFlashComesIn) {
+    InstallTestFlashPlayer(&profile);
+    Open("http://www.lumo.example/");
+    EXPECT_EQ(Js(QStringLiteral("typeof window.RufflePlayer")), QStringLiteral("undefined"));
+    EXPECT_EQ(Js(QStringLiteral("String(document.scripts.length===Array.prototype.filter.call("
+                                "document.scripts,function(s){return s.src.indexOf('heronfarm-"
+                                "flash:')!==0;}).length)")),
+              QStringLiteral("true"));
+    // The same page plays a movie that a script puts in.
+    Js(
+        QStringLiteral("var o=document.createElement('object');o.type='application/"
+                       "x-shockwave-flash';o.data='http://www.lumo.example/farm.swf';"
+                       "o.width=400;o.height=300;document.body.prepend(o);1"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Js(QStringLiteral("typeof window.RufflePlayer")) == "object"; },
+        kMovieWaitMs));
+}
+
+TEST_F(FlashEmulationTest, WithoutTheEmulationAMovieIsADownloadThatIsRefused) {
+    QSignalSpy downloadsAsked(&profile, &QWebEngineProfile::downloadRequested);
+    Open(kFriendsMovie);
+    ASSERT_TRUE(downloadsAsked.count() > 0 || downloadsAsked.wait(kWaitMs));
+    auto* download = downloadsAsked.at(0).at(0).value<QWebEngineDownloadRequest*>();
+    EXPECT_NE(download->state(), QWebEngineDownloadRequest::DownloadCompleted);
+    EXPECT_EQ(Js(QStringLiteral("String(document.querySelector('embed,ruffle-embed')===null)")),
+              QStringLiteral("true"));
+}
+
+TEST_F(FlashEmulationTest, OtherDownloadsAreStillRefused) {
+    InstallTestFlashPlayer(&profile);
+    const TempDir dir;
+    std::ofstream(dir / "farm.zip", std::ios::binary) << std::string("PK\x03\x04", 4);
+    QSignalSpy downloadsAsked(&profile, &QWebEngineProfile::downloadRequested);
+    Open("file://" + (dir / "farm.zip").string());
+    ASSERT_TRUE(downloadsAsked.count() > 0 || downloadsAsked.wait(kWaitMs));
+    auto* download = downloadsAsked.at(0).at(0).value<QWebEngineDownloadRequest*>();
+    EXPECT_EQ(download->state(), QWebEngineDownloadRequest::DownloadCancelled);
+}
+
+}  // namespace
+}  // namespace heronfarm
