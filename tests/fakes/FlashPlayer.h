@@ -15,10 +15,22 @@ inline void InstallTestFlashPlayer(QWebEngineProfile* profile) {
     InstallFlashEmulation(profile, QStringLiteral(HERONFARM_RUFFLE_BUILD_DIR));
 }
 
-// Pixels of `view` in exactly the colour `hex` ("#rrggbb"); a solid fill that the player drew
+// Colours the stand-in's movies draw (sky and beds); no page of the service shows them otherwise
+// in a game pane.
+constexpr const char* kFriendsSky = "#78c6f4";
+constexpr const char* kFriendsSoil = "#a86f3a";
+constexpr const char* kSchoolSky = "#93cdf7";
+constexpr const char* kSchoolSoil = "#a56c38";
+constexpr const char* kOldSchoolSky = "#f3c283";
+constexpr const char* kOldSchoolSoil = "#8f5e32";
+
+// The Flash player compiles megabytes of WebAssembly first: on a busy machine that takes a while.
+constexpr int kMovieWaitMs = 90000;
+
+// Pixels of `picture` in exactly the colour `hex` ("#rrggbb"); a solid fill that the player drew
 // keeps its colour exactly, unlike the edges of shapes.
-inline int PixelsOfColour(QWidget* view, const char* hex) {
-    const QImage image = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+inline int PixelsOfColour(const QImage& picture, const char* hex) {
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
     const QRgb wanted = QColor(QString::fromLatin1(hex)).rgb();
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
@@ -26,6 +38,10 @@ inline int PixelsOfColour(QWidget* view, const char* hex) {
         for (int x = 0; x < image.width(); ++x) count += (line[x] | 0xFF000000) == wanted ? 1 : 0;
     }
     return count;
+}
+
+inline int PixelsOfColour(QWidget* view, const char* hex) {
+    return PixelsOfColour(view->grab().toImage(), hex);
 }
 
 }  // namespace heronfarm::testing

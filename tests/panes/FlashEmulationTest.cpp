@@ -21,11 +21,6 @@ namespace {
 using namespace heronfarm::testing;
 
 constexpr int kWaitMs = 30000;
-// The player compiles megabytes of WebAssembly first: on a busy machine that takes a while.
-constexpr int kMovieWaitMs = 90000;
-// Colours of the friends farm's movie: its sky and its beds.
-constexpr const char* kFriendsSky = "#78c6f4";
-constexpr const char* kFriendsSoil = "#a86f3a";
 constexpr const char* kFriendsMovie = "http://farm.space.lumo.example/farm.swf";
 
 // Every address the profile's pages ask for (on the browser's own threads).

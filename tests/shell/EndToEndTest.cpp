@@ -27,16 +27,6 @@ namespace {
 using namespace heronfarm::testing;
 
 constexpr int kPageWaitMs = 30000;
-// The Flash player compiles megabytes of WebAssembly first: on a busy machine that takes a while.
-constexpr int kMovieWaitMs = 90000;
-// Colours the farms' movies draw (sky and beds); no page of the service shows them otherwise in
-// a game pane.
-constexpr const char* kFriendsSky = "#78c6f4";
-constexpr const char* kFriendsSoil = "#a86f3a";
-constexpr const char* kSchoolSky = "#93cdf7";
-constexpr const char* kSchoolSoil = "#a56c38";
-constexpr const char* kOldSchoolSky = "#f3c283";
-constexpr const char* kOldSchoolSoil = "#8f5e32";
 
 class EndToEndTest : public ::testing::Test {
   protected:

@@ -25,6 +25,7 @@
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeInstanceLock.h"
 #include "fakes/FileFixtures.h"
+#include "fakes/FlashPlayer.h"
 #include "fakes/LocalServiceOnce.h"
 #include "fakes/TempDir.h"
 #include "panes/qt/QtWebBrowser.h"
@@ -276,8 +277,12 @@ TEST_F(ExtrasEndToEndTest, MuteReachesPanesAndPagesMadeAfterIt) {
 }
 
 TEST_F(ExtrasEndToEndTest, ScreenshotSavesTheGamePaneUnderPicturesOrSaysWhyNot) {
+    InstallTestFlashPlayer(&profile);
     Start(false);
     LogInToTheFriendsGame();
+    // The movie on screen first, so that the picture can be told from an empty page.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return PixelsOfColour(pane(0).View(), kFriendsSky) > 1000; },
+                                kMovieWaitMs));
     Child<QAction>("ScreenshotItem")->trigger();
     EXPECT_TRUE(dialogs.shown.empty());
     const QDir folder(QString::fromStdString((home / "Pictures" / "HeronFarm").string()));
@@ -288,14 +293,8 @@ TEST_F(ExtrasEndToEndTest, ScreenshotSavesTheGamePaneUnderPicturesOrSaysWhyNot) 
     const QImage picture(path);
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), pane(0).View()->size() * pane(0).View()->devicePixelRatio());
-    // The game page, not an empty picture: more than one colour.
-    const QRgb first = picture.pixel(0, 0);
-    bool varied = false;
-    for (int y = 0; y < picture.height() && !varied; y += 7) {
-        for (int x = 0; x < picture.width() && !varied; x += 7)
-            varied = picture.pixel(x, y) != first;
-    }
-    EXPECT_TRUE(varied);
+    EXPECT_GT(PixelsOfColour(picture, kFriendsSky), 1000);
+    EXPECT_GT(PixelsOfColour(picture, kFriendsSoil), 1000);
 
     // A second one in the same second gets a name of its own.
     Child<QAction>("ScreenshotItem")->trigger();

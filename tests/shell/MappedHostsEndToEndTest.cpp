@@ -25,8 +25,6 @@ namespace {
 using namespace heronfarm::testing;
 
 constexpr int kPageWaitMs = 30000;
-// The Flash player compiles megabytes of WebAssembly first: on a busy machine that takes a while.
-constexpr int kMovieWaitMs = 90000;
 
 class MappedHostsEndToEndTest : public ::testing::Test {
   protected:
