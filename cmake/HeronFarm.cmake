@@ -4,6 +4,22 @@
 
 include(GoogleTest)
 
+if(WIN32)
+    # <windows.h> without the min and max macros, which break std::min and std::max.
+    add_compile_definitions(NOMINMAX)
+endif()
+
+# Sources named *_posix.cpp build only on POSIX systems and *_win32.cpp only on Windows, so that a
+# folder lists each adapter of a port once per system.
+function(heronfarm_platform_sources out)
+    if(WIN32)
+        list(FILTER ARGN EXCLUDE REGEX "_posix\\.cpp$")
+    else()
+        list(FILTER ARGN EXCLUDE REGEX "_win32\\.cpp$")
+    endif()
+    set(${out} ${ARGN} PARENT_SCOPE)
+endfunction()
+
 # Adds heronfarm::<name> for the library <name>.
 function(heronfarm_alias name)
     add_library(heronfarm::${name} ALIAS ${name})
@@ -13,7 +29,8 @@ endfunction()
 # A Qt-free static library; its headers are included as "<subsystem>/<file>.h".
 function(heronfarm_core_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
+    heronfarm_platform_sources(sources ${ARG_SOURCES})
+    add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     heronfarm_alias(${name})
@@ -26,7 +43,8 @@ function(heronfarm_ui_library name)
         return()
     endif()
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_library(${name} STATIC ${ARG_SOURCES})
+    heronfarm_platform_sources(sources ${ARG_SOURCES})
+    add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC Qt6::Widgets ${ARG_LIBS})
     heronfarm_alias(${name})
@@ -56,7 +74,8 @@ endfunction()
 # test case is its own ctest test.
 function(heronfarm_core_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
+    heronfarm_platform_sources(sources ${ARG_SOURCES})
+    add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name}

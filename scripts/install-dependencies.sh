@@ -9,6 +9,7 @@ packages=(
     libgtest-dev libgmock-dev clang-format clang-tidy clang libclang-rt-14-dev
     fonts-noto-cjk qt6-translations-l10n xvfb xauth x11-utils openbox xdotool psmisc
     dpkg-dev file desktop-file-utils appstream groff-base
+    g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest wine64
 )
 
 # npm installs the pinned Flash player (third_party/ruffle) at build time. Any npm will do: Debian's,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds HeronFarm with its tests and runs them all: the full build under ctest, the source
 # checks (clang-format and clang-tidy, scripts/check-sources.sh), the Qt-free core tests again
-# with AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of every fuzz target.
+# with AddressSanitizer and UndefinedBehaviorSanitizer, a short run of every fuzz target, and the
+# Qt-free cores built for Windows with their tests run under Wine (scripts/test-windows-cores.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,3 +22,5 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
 scripts/fuzz.sh 10
+
+scripts/test-windows-cores.sh

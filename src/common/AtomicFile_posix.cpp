@@ -8,13 +8,11 @@
 #include <string>
 
 #include "common/Errors.h"
+#include "common/TemporaryNames.h"
 #include "common/TextFile.h"
 
 namespace heronfarm {
 namespace {
-
-constexpr std::string_view kTemporaryInfix = ".tmp-";
-constexpr std::size_t kTemporaryRandomLength = 6;  // mkstemp's XXXXXX
 
 [[noreturn]] void Fail(const std::filesystem::path& path, int error) {
     throw FileError("Cannot create file \"" + path.string() + "\". " + std::strerror(error),
@@ -35,10 +33,6 @@ void SyncFolder(const std::filesystem::path& folder) {
     close(fd);
 }
 
-bool IsTemporaryLetter(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 // Removes a temporary file that no save holds any more. A save keeps its file locked from just
 // after creating it until it has renamed it; the kernel drops the lock of a killed process.
 bool RemoveIfAbandoned(const std::filesystem::path& path) {
@@ -57,20 +51,6 @@ bool RemoveIfAbandoned(const std::filesystem::path& path) {
 }
 
 }  // namespace
-
-bool IsTemporaryNameOf(std::string_view candidate, std::string_view fileName) {
-    if (candidate.size() != fileName.size() + kTemporaryInfix.size() + kTemporaryRandomLength ||
-        !candidate.starts_with(fileName)) {
-        return false;
-    }
-    candidate.remove_prefix(fileName.size());
-    if (!candidate.starts_with(kTemporaryInfix)) return false;
-    candidate.remove_prefix(kTemporaryInfix.size());
-    for (const char c : candidate) {
-        if (!IsTemporaryLetter(c)) return false;
-    }
-    return true;
-}
 
 int RemoveStaleTemporaryFiles(const std::vector<std::filesystem::path>& files) {
     int removed = 0;

@@ -3,7 +3,6 @@
 
 #include <stdexcept>
 
-#include "common/Errors.h"
 #include "common/GbkCodec.h"
 
 namespace heronfarm {
@@ -68,12 +67,6 @@ std::optional<std::string> Utf8ToGbk(std::string_view utf8) {
         return std::nullopt;
     }
     return output;
-}
-
-std::string Utf8ToGbkOrThrow(std::string_view utf8) {
-    if (auto gbk = Utf8ToGbk(utf8)) return std::move(*gbk);
-    throw EncodingError("\"" + std::string(utf8) +
-                        "\" holds characters that cannot be saved (GBK)");
 }
 
 }  // namespace heronfarm

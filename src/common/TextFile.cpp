@@ -5,6 +5,7 @@
 
 #include "common/Errors.h"
 #include "common/GbkCodec.h"
+#include "common/TemporaryNames.h"
 
 namespace heronfarm {
 
@@ -28,6 +29,28 @@ std::string JoinTextLines(const std::vector<std::string>& lines) {
         text += "\r\n";
     }
     return text;
+}
+
+namespace {
+
+bool IsTemporaryLetter(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+}  // namespace
+
+bool IsTemporaryNameOf(std::string_view candidate, std::string_view fileName) {
+    if (candidate.size() != fileName.size() + kTemporaryInfix.size() + kTemporaryRandomLength ||
+        !candidate.starts_with(fileName)) {
+        return false;
+    }
+    candidate.remove_prefix(fileName.size());
+    if (!candidate.starts_with(kTemporaryInfix)) return false;
+    candidate.remove_prefix(kTemporaryInfix.size());
+    for (const char c : candidate) {
+        if (!IsTemporaryLetter(c)) return false;
+    }
+    return true;
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {

@@ -6,6 +6,13 @@
 
 namespace heronfarm {
 
+MaskingReport ReplaceSharedObjects(const std::filesystem::path& folder, std::string_view fileName,
+                                   TemplateByteSource& bytes) {
+    return ReplaceSharedObjects(folder, fileName, [&bytes](const std::filesystem::path&) {
+        return DrawNameTemplate(bytes);
+    });
+}
+
 void MaskPlayerName(Dialogs& dialogs, const std::filesystem::path& flashDirectory,
                     const TemplateContent& content) {
     const DialogAnswer answer = dialogs.ShowMessage(

@@ -166,10 +166,4 @@ MaskingReport ReplaceSharedObjects(const fs::path& folder, std::string_view file
     return report;
 }
 
-MaskingReport ReplaceSharedObjects(const fs::path& folder, std::string_view fileName,
-                                   TemplateByteSource& bytes) {
-    return ReplaceSharedObjects(folder, fileName,
-                                [&bytes](const fs::path&) { return DrawNameTemplate(bytes); });
-}
-
 }  // namespace heronfarm

@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -8,6 +6,7 @@
 #include "common/Errors.h"
 #include "common/TextFile.h"
 #include "fakes/FileFixtures.h"
+#include "fakes/OwnerOnly.h"
 #include "fakes/TempDir.h"
 
 namespace heronfarm {
@@ -17,12 +16,6 @@ using testing::Slurp;
 using testing::Spill;
 
 using testing::TempDir;
-
-unsigned Mode(const std::filesystem::path& path) {
-    struct stat info {};
-    EXPECT_EQ(stat(path.c_str(), &info), 0);
-    return info.st_mode & 0777;
-}
 
 const std::filesystem::path kFixture = std::filesystem::path(ACCOUNTS_FIXTURES) / "User.cfg";
 
@@ -40,7 +33,7 @@ TEST(AccountFile, GbkFixtureReadsAndWritesBackByteForByte) {
     TempDir dir;
     WriteAccountFile(dir / "User.cfg", content->accounts, content->otherLines);
     EXPECT_EQ(Slurp(dir / "User.cfg"), Slurp(kFixture));
-    EXPECT_EQ(Mode(dir / "User.cfg"), 0600u);
+    EXPECT_TRUE(testing::IsOwnerOnly(dir / "User.cfg"));
 }
 
 TEST(AccountFile, ReaderKeepsThreeFieldsAndSetsShortLinesAside) {
@@ -101,7 +94,7 @@ TEST(SampleAccountFile, WrittenOnlyWhenNothingIsThere) {
     TempDir dir;
     EXPECT_TRUE(WriteSampleAccountFile(dir / "User.cfg", DefaultPasswordKey()));
     EXPECT_EQ(Slurp(dir / "User.cfg"), "\xD0\xA1\xBA\xCC\t200900809\tF7ED316A40F6\r\n");
-    EXPECT_EQ(Mode(dir / "User.cfg"), 0600u);
+    EXPECT_TRUE(testing::IsOwnerOnly(dir / "User.cfg"));
 
     Spill(dir / "Empty.cfg", "");
     EXPECT_FALSE(WriteSampleAccountFile(dir / "Empty.cfg", DefaultPasswordKey()));

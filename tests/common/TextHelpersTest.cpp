@@ -138,6 +138,35 @@ TEST(GbkCodec, DamagedBytesDecodeAsReplacementAndTheRestSurvives) {
     EXPECT_EQ(GbkToUtf8(std::string("\xD0\xA1\xBA", 3)), "小\xEF\xBF\xBD");
 }
 
+// Where GBK codecs may differ (code page 936 on Windows, iconv elsewhere), both give these.
+TEST(GbkCodec, EdgesOfTheCodePageGiveTheSameOnEverySystem) {
+    const struct {
+        const char* utf8;
+        const char* gbk;
+    } both[] = {
+        {"€", "\x80"},
+        {"é", "\xA8\xA6"},
+        {"·", "\xA1\xA4"},
+        {"—", "\xA1\xAA"},
+        {"〇", "\xA9\x96"},
+        {"ⅰ", "\xA2\xA1"},
+        {"a€b",
+         "a\x80"
+         "b"},
+    };
+    for (const auto& c : both) {
+        EXPECT_EQ(Utf8ToGbk(c.utf8), c.gbk) << c.utf8;
+        EXPECT_EQ(GbkToUtf8(c.gbk), c.utf8) << c.utf8;
+    }
+    // No look-alike stands in for a character GBK lacks, and broken UTF-8 is refused.
+    for (const char* refused : {"Ä", "ŉ", "\xC3", "a\xE4\xB8"}) {
+        EXPECT_FALSE(Utf8ToGbk(refused).has_value()) << refused;
+    }
+    // A lead byte without a fitting second byte is one damaged byte; the next starts afresh.
+    EXPECT_EQ(GbkToUtf8("\x81 a"), "\xEF\xBF\xBD a");
+    EXPECT_EQ(GbkToUtf8("\xFF\xD0\xA1"), "\xEF\xBF\xBD小");
+}
+
 TEST(TextRules, TrimBlanksCutsEveryByteUpToTheSpaceAtBothEnds) {
     EXPECT_EQ(TrimBlanks(" \t\r\n a b \x01"), "a b");
     EXPECT_EQ(TrimBlanks("\t \n"), "");

@@ -6,6 +6,7 @@
 #include "common/IniFile.h"
 #include "common/TextFile.h"
 #include "fakes/FileFixtures.h"
+#include "fakes/OwnerOnly.h"
 #include "fakes/TempDir.h"
 #include "shell/LegacyFiles.h"
 #include "shell/PaneOptions.h"
@@ -129,9 +130,7 @@ TEST(MoveLegacyFiles, AnAccountFileMovesOwnerOnlyAndAFailedCopyKeepsTheOldName) 
     Spill(program / "User.cfg", "account\r\n");
     Spill(program / "TimerSet.cfg", "reminder\r\n");
     MoveLegacyFiles(program.path(), data / "missing-folder" / "TimerSet.cfg", data / "User.cfg");
-    EXPECT_EQ(
-        std::filesystem::status(data / "User.cfg").permissions() & std::filesystem::perms::all,
-        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(testing::IsOwnerOnly(data / "User.cfg"));
     // The copy failed, so the only copy is not renamed away.
     EXPECT_EQ(Slurp(program / "TimerSet.cfg"), "reminder\r\n");
 }
