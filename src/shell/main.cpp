@@ -28,6 +28,7 @@
 #include "shell/qt/HeronFarmApplication.h"
 #include "shell/qt/HeronFarmProgram.h"
 #include "shell/qt/MainWindow.h"
+#include "shell/qt/MeasurementHooks.h"
 #include "shell/qt/TerminationSignals.h"
 
 using namespace heronfarm;
@@ -64,6 +65,7 @@ struct Options {
     bool localService = true;
     bool minimized = false;
     bool startupReport = false;
+    bool benchReport = false;
     bool forceLocalService = false;
     bool printHosts = false;
     std::string hostsFile;
@@ -77,6 +79,8 @@ const QCommandLineOption kStartupReportOption(QStringLiteral("startup-report"));
 const QCommandLineOption kHostsOption(QStringLiteral("hosts"), QString(), QStringLiteral("FILE"));
 const QCommandLineOption kLocalServiceOption(QStringLiteral("local-service"));
 const QCommandLineOption kPrintHostsOption(QStringLiteral("print-hosts"));
+// For bench/run_benchmarks.sh only, so not in the help.
+const QCommandLineOption kBenchReportOption(QStringLiteral("bench-report"));
 
 // Reads our options; anything else (Qt's own options among them) is left for the application.
 Options ParseOptions(int argc, char** argv) {
@@ -86,7 +90,8 @@ Options ParseOptions(int argc, char** argv) {
     // "-stylesheet" is one of Qt's options, not the letters s, t, y, ... of ours.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({kHelpOption, kVersionOption, kNoLocalServiceOption, kMinimizedOption,
-                       kStartupReportOption, kHostsOption, kLocalServiceOption, kPrintHostsOption});
+                       kStartupReportOption, kHostsOption, kLocalServiceOption, kPrintHostsOption,
+                       kBenchReportOption});
     (void)parser.parse(arguments);  // unknown options are Qt's
     Options options;
     // The first of --help and --version wins.
@@ -98,6 +103,7 @@ Options ParseOptions(int argc, char** argv) {
     options.localService = !parser.isSet(kNoLocalServiceOption);
     options.minimized = parser.isSet(kMinimizedOption);
     options.startupReport = parser.isSet(kStartupReportOption);
+    options.benchReport = parser.isSet(kBenchReportOption);
     options.forceLocalService = parser.isSet(kLocalServiceOption);
     options.printHosts = parser.isSet(kPrintHostsOption);
     if (parser.isSet(kHostsOption)) options.hostsFile = parser.value(kHostsOption).toStdString();
@@ -108,7 +114,7 @@ Options ParseOptions(int argc, char** argv) {
 std::vector<char*> ApplicationArguments(int argc, char** argv) {
     const QStringList ours = kNoLocalServiceOption.names() + kMinimizedOption.names() +
                              kStartupReportOption.names() + kLocalServiceOption.names() +
-                             kPrintHostsOption.names();
+                             kPrintHostsOption.names() + kBenchReportOption.names();
     std::vector<char*> arguments{argv[0]};
     for (int i = 1; i < argc; ++i) {
         QString name = QString::fromLocal8Bit(argv[i]);
@@ -231,6 +237,11 @@ int main(int argc, char** argv) {
             std::printf("first-load-epoch-ms %lld\n", EpochMilliseconds());
             std::fflush(stdout);
         };
+    }
+
+    if (options.benchReport) {
+        new MeasurementHooks(
+            *program, [&service] { return service.Site().LatestCaptcha(); }, &window);
     }
 
     TerminationSignals endOfSession([&window] { window.close(); }, &app);
