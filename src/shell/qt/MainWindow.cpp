@@ -258,6 +258,9 @@ void MainWindow::attachPanes(const PaneFactory& createPane, const HostSet& hosts
     panes_ = std::make_unique<GamePanes>(browsers_, static_cast<PaneHost&>(*this), title_,
                                          ports_.clock, ports_.dialogs, ports_.desktop, hosts);
     GamePanes& panes = *panes_;
+    panes.SetDeferrer([this](std::chrono::milliseconds wait, std::function<void()> action) {
+        QTimer::singleShot(wait, this, [this, action = std::move(action)] { run(action); });
+    });
     loginPages_ = std::make_unique<LoginPages>(
         panes, static_cast<PaneHost&>(*this), title_, ports_.dialogs,
         [this](const std::string& scrambled) {
