@@ -178,6 +178,12 @@ int main(int argc, char** argv) {
     int appArgc = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
 
+    // The panes' web views draw in software, into the window like any other widget. With an
+    // OpenGL scene graph every repaint in the window, the clock's each second among them, makes
+    // Qt compose the whole window with the views again through OpenGL: under software OpenGL
+    // that idle clock cost about 1.4 % of a core, against under 0.1 % this way. Set
+    // QT_QUICK_BACKEND to choose otherwise.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
     HeronFarmApplication app(appArgc, arguments.data());
     HeronFarmApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
     // Ties the windows to the installed desktop entry (its icon and name in task lists).
