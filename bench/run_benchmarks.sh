@@ -1,109 +1,258 @@
 #!/usr/bin/env bash
-# Start-up time, memory and idle cost of HeronFarm, side by side with a minimal program that
-# shows the same friends login page in one plain QWebEngineView from the same local service.
-# Prints the figures and the ratios. Usage: bench/run_benchmarks.sh [idle seconds, default 60]
+# Start-up time, memory, idle cost, farm switches and reminder delay of HeronFarm, side by side
+# with a minimal program that shows the same friends login page in one plain QWebEngineView from
+# the same local service (bench/MinimalWebView.cpp). The two run interleaved, run by run, and the
+# table gives the median of the runs with the ratio to the minimal program where it has the
+# figure too.
+#
+# Usage: bench/run_benchmarks.sh [--smoke] [--runs N] [--idle SECONDS] [--build DIR] [SECONDS]
+#   --smoke   one run with 2 s of idle: proves the script works; its figures mean little
+#   --runs    runs of each program (default 5)
+#   --idle    seconds of each idle measurement, shown and minimized (default 30; also positional)
+#   --build   the build directory holding both programs (default build; built when missing)
+# The minimized start goes into the tray when `trayer` is installed (it then provides one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-idle_seconds=${1:-60}
-runs=3
 
-cmake -S . -B build -G Ninja > /dev/null
-cmake --build build --target heronfarm minimal_webview > /dev/null
+runs=5
+idle_seconds=30
+settle_seconds=5
+build=build
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --smoke) runs=1 idle_seconds=2 settle_seconds=2 ;;
+    --runs) runs=$2; shift ;;
+    --idle) idle_seconds=$2; shift ;;
+    --build) build=$2; shift ;;
+    [0-9]*) idle_seconds=$1 ;;
+    *) echo "unknown argument: $1" >&2; exit 2 ;;
+    esac
+    shift
+done
 
-[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
-if [ -z "${DISPLAY:-}" ]; then
-    Xvfb :78 -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 &
-    xvfb=$!
-    trap 'kill $xvfb 2>/dev/null || true' EXIT
-    export DISPLAY=:78
-    sleep 1
+if [ ! -x "$build/src/shell/heronfarm" ] || [ ! -x "$build/bench/minimal_webview" ]; then
+    cmake -S . -B "$build" -G Ninja > /dev/null
+    cmake --build "$build" --target heronfarm minimal_webview > /dev/null
 fi
 
-declare -A programs=([heronfarm]="build/src/shell/heronfarm --startup-report" [minimal]="build/bench/minimal_webview")
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+work=$(mktemp -d)
+pids_to_end=()
+cleanup() {
+    local p
+    for p in "${pids_to_end[@]}"; do kill "$p" 2> /dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+# A display of its own, so that nothing else draws or takes the focus during the runs.
+for display in $(seq 78 99); do
+    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
+done
+Xvfb ":$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 &
+pids_to_end+=($!)
+export DISPLAY=":$display"
+for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 
+heronfarm="$build/src/shell/heronfarm --bench-report"
+minimal="$build/bench/minimal_webview"
 now_ms() { date +%s%3N; }
 
-# PSS in KiB of a process and all its descendants.
+# The process and all its descendants.
+tree_pids() { pstree -pT "$1" 2> /dev/null | grep -o '([0-9]\+)' | tr -d '()' || echo "$1"; }
+
+# PSS in KiB of a process tree.
 tree_pss() {
-    local pids total=0 pid
-    pids=$(pstree -pT "$1" 2>/dev/null | grep -o '([0-9]\+)' | tr -d '()' || echo "$1")
-    for pid in $pids; do
-        local pss
-        pss=$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || echo 0)
+    local total=0 pid pss
+    for pid in $(tree_pids "$1"); do
+        pss=$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup" 2> /dev/null || echo 0)
         total=$((total + ${pss:-0}))
     done
     echo "$total"
 }
 
-# CPU ticks (user + system) of one process, and the context switches of all its threads.
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-# Context switches per thread as "tid count" lines; threads that come or go between two samples
-# are left out of the difference.
-switches() {
-    local task
-    for task in /proc/"$1"/task/*; do
-        awk -v tid="${task##*/}" '/ctxt_switches/ {s += $2} END {print tid, s}' "$task/status" 2>/dev/null || true
+# "pid cpu-ticks" for each process of a tree, then "t<tid> context-switches" for each thread.
+tree_sample() {
+    local pid task
+    for pid in $(tree_pids "$1"); do
+        awk -v pid="$pid" '{print pid, $14 + $15}' "/proc/$pid/stat" 2> /dev/null || true
+        for task in /proc/"$pid"/task/*; do
+            awk -v tid="t${task##*/}" '/ctxt_switches/ {s += $2} END {print tid, s}' \
+                "$task/status" 2> /dev/null || true
+        done
     done
 }
-switch_delta() { awk 'NR == FNR {a[$1] = $2; next} ($1 in a) {d += $2 - a[$1]} END {print d + 0}' "$1" "$2"; }
 
-median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+# Idle figures of a tree over idle_seconds: "cpu-percent-of-a-core wakeups-per-second". Processes
+# and threads that come or go between the samples are left out.
+measure_idle() {
+    tree_sample "$1" > "$work/s0"
+    sleep "$idle_seconds"
+    tree_sample "$1" > "$work/s1"
+    awk -v hz="$(getconf CLK_TCK)" -v s="$idle_seconds" '
+        NR == FNR {a[$1] = $2; next}
+        ($1 in a) {if ($1 ~ /^t/) w += $2 - a[$1]; else c += $2 - a[$1]}
+        END {printf "%.3f %.1f\n", 100 * c / hz / s, w / s}' "$work/s0" "$work/s1"
+}
 
-# Starts a program with a fresh data directory; sets pid and log.
+# Starts a program with a fresh data directory; sets pid, data, log and started.
+# HeronFarm reads its commands from a pipe held open on file descriptor 3.
 start() {
-    data=$(mktemp -d)
-    log=$(mktemp)
-    APPDATA=$data ${programs[$1]} $2 > "$log" 2>/dev/null &
+    local name=$1
+    shift
+    data=$(mktemp -d "$work/data.XXXX")
+    log="$data/log"
+    : > "$log"
+    if [ "$name" = heronfarm ]; then
+        mkdir -p "$data/HeronFarm"
+        [ -n "${reminder_line:-}" ] && printf '%s\r\n' "$reminder_line" > "$data/HeronFarm/TimerSet.cfg"
+        rm -f "$work/in"
+        mkfifo "$work/in"
+        exec 3<> "$work/in"
+        started=$(now_ms)
+        APPDATA=$data $heronfarm "$@" < "$work/in" > "$log" 2> /dev/null &
+    else
+        started=$(now_ms)
+        APPDATA=$data $minimal "$@" < /dev/null > "$log" 2> /dev/null &
+    fi
     pid=$!
 }
 
 stop() {
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    rm -rf "$data" "$log"
+    kill "$pid" 2> /dev/null || true
+    wait "$pid" 2> /dev/null || true
+    exec 3>&- 2> /dev/null || true
+    rm -rf "$data"
 }
 
-declare -A load_ms pss_kib idle_cpu idle_wakeups
-for name in heronfarm minimal; do
-    loads=()
-    psses=()
-    for _ in $(seq $runs); do
-        started=$(now_ms)
-        start "$name" ""
-        for _ in $(seq 300); do
-            grep -q first-load-epoch-ms "$log" && break
-            sleep 0.1
-        done
-        loaded=$(awk '/first-load-epoch-ms/ {print $2}' "$log")
-        loads+=($((loaded - started)))
-        sleep 3
-        psses+=("$(tree_pss "$pid")")
-        stop
-    done
-    load_ms[$name]=$(printf '%s\n' "${loads[@]}" | median)
-    pss_kib[$name]=$(printf '%s\n' "${psses[@]}" | median)
+send() { echo "$1" >&3; }
 
-    start "$name" "--minimized"
-    sleep 10
-    ticks0=$(cpu_ticks "$pid")
-    switches "$pid" > "$log.s0"
-    sleep "$idle_seconds"
-    ticks1=$(cpu_ticks "$pid")
-    switches "$pid" > "$log.s1"
-    switched=$(switch_delta "$log.s0" "$log.s1")
-    rm -f "$log.s0" "$log.s1"
-    hz=$(getconf CLK_TCK)
-    idle_cpu[$name]=$(awk -v t=$((ticks1 - ticks0)) -v hz="$hz" -v s="$idle_seconds" 'BEGIN {printf "%.3f", 100 * t / hz / s}')
-    idle_wakeups[$name]=$(awk -v n="$switched" -v s="$idle_seconds" 'BEGIN {printf "%.1f", n / s}')
-    stop
+# Waits up to 60 s for a report line matching the pattern after the given number of lines that
+# matched before; prints its time (epoch ms), or nothing on timeout.
+wait_for() {
+    local pattern=$1 skip=${2:-0} line
+    for _ in $(seq 600); do
+        line=$(grep -E "$pattern" "$log" | sed -n "$((skip + 1))p")
+        if [ -n "$line" ]; then
+            awk '{print $2}' <<< "$line"
+            return
+        fi
+        sleep 0.1
+    done
+}
+matches() { grep -cE "$1" "$log" || true; }
+
+# One figure per file in $work/figures, a value per run.
+record() { [ -n "$3" ] && echo "$3" >> "$work/figures/$1.$2"; return 0; }
+elapsed() { [ -n "$2" ] && echo $(($2 - $1)); return 0; }
+mkdir -p "$work/figures"
+
+login_friends='^(first-load|load [0-9]+ 0 login)'
+friends_game='^load [0-9]+ 0 game'
+school_game='^load [0-9]+ 1 game'
+
+# With a host for tray icons, a minimized HeronFarm goes into the tray.
+tray=none
+if command -v trayer > /dev/null; then tray=trayer; fi
+
+for run in $(seq "$runs"); do
+    for name in heronfarm minimal; do
+        # Shown: start, login page, memory, idle on the login page, then the two farms.
+        reminder_line=
+        start "$name"
+        # The minimal program reports no window shown: its view shows with its page.
+        [ "$name" = heronfarm ] &&
+            record shown_ms "$name" "$(elapsed "$started" "$(wait_for '^window-shown')")"
+        record login_ms "$name" "$(elapsed "$started" "$(wait_for "$login_friends")")"
+        sleep "$settle_seconds"
+        record pss_login "$name" "$(tree_pss "$pid")"
+        read -r cpu wakeups <<< "$(measure_idle "$pid")"
+        record idle_shown_cpu "$name" "$cpu"
+        record idle_shown_wakeups "$name" "$wakeups"
+        if [ "$name" = heronfarm ]; then
+            send login
+            if [ -n "$(wait_for "$friends_game")" ]; then
+                sleep "$settle_seconds"
+                record pss_friends "$name" "$(tree_pss "$pid")"
+                sent=$(now_ms)
+                send "click Button2"
+                record f2_first_ms "$name" "$(elapsed "$sent" "$(wait_for "$school_game")")"
+                sleep "$settle_seconds"
+                record pss_both "$name" "$(tree_pss "$pid")"
+                send "click Button1"
+                sleep 1
+                # Both farms are at their games now: F2 only shows the school-mates pane.
+                before=$(matches '^clicked [0-9]+ Button2')
+                sent=$(now_ms)
+                send "click Button2"
+                record f2_second_ms "$name" "$(elapsed "$sent" "$(wait_for '^clicked [0-9]+ Button2' "$before")")"
+            fi
+        fi
+        stop
+
+        # Minimized (into the tray when there is one): start, idle, then a reminder pops up.
+        # The reminder is due a whole second well after the idle measurement.
+        due_ms=$((($(now_ms) / 1000 + settle_seconds + idle_seconds + 10) * 1000))
+        reminder_line="$(date -d "@$((due_ms / 1000))" +%-H:%M:%S)	0	1	bench"
+        if [ "$tray" = trayer ]; then
+            trayer --edge bottom --align right --widthtype pixel --width 100 > /dev/null 2>&1 &
+            tray_pid=$!
+            pids_to_end+=("$tray_pid")
+            sleep 0.5
+        fi
+        start "$name" --minimized
+        record minimized_login_ms "$name" "$(elapsed "$started" "$(wait_for "$login_friends")")"
+        sleep "$settle_seconds"
+        read -r cpu wakeups <<< "$(measure_idle "$pid")"
+        record idle_minimized_cpu "$name" "$cpu"
+        record idle_minimized_wakeups "$name" "$wakeups"
+        if [ "$name" = heronfarm ]; then
+            record popup_delay_ms "$name" "$(elapsed "$due_ms" "$(wait_for '^popup-shown')")"
+        fi
+        stop
+        if [ "$tray" = trayer ]; then
+            kill "$tray_pid" 2> /dev/null || true
+            wait "$tray_pid" 2> /dev/null || true
+        fi
+    done
 done
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
-printf '%-34s %12s %12s %8s\n' "" "HeronFarm" "minimal" "ratio"
-printf '%-34s %12s %12s %8s\n' "start to login page loaded (ms)" "${load_ms[heronfarm]}" "${load_ms[minimal]}" \
-    "$(ratio "${load_ms[heronfarm]}" "${load_ms[minimal]}")"
-printf '%-34s %12s %12s %8s\n' "PSS with browser processes (KiB)" "${pss_kib[heronfarm]}" "${pss_kib[minimal]}" \
-    "$(ratio "${pss_kib[heronfarm]}" "${pss_kib[minimal]}")"
-printf '%-34s %12s %12s\n' "idle minimized: CPU (% of a core)" "${idle_cpu[heronfarm]}" "${idle_cpu[minimal]}"
-printf '%-34s %12s %12s\n' "idle minimized: wakeups per second" "${idle_wakeups[heronfarm]}" "${idle_wakeups[minimal]}"
-echo "(median of $runs starts; idle over ${idle_seconds} s after 10 s settling; wakeups = context switches of the main process's threads)"
+median() {
+    [ -s "$1" ] || { echo "-"; return; }
+    sort -n "$1" | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'
+}
+row() {
+    local label=$1 figure=$2 ours theirs ratio="-"
+    ours=$(median "$work/figures/$figure.heronfarm")
+    theirs=$(median "$work/figures/$figure.minimal")
+    if [ "$ours" != "-" ] && [ "$theirs" != "-" ]; then
+        ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}')
+    fi
+    printf '| %-46s | %10s | %10s | %6s |\n' "$label" "$ours" "$theirs" "$ratio"
+}
+printf '| %-46s | %10s | %10s | %6s |\n' figure HeronFarm minimal ratio
+printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' $(seq 48))" ------------ ------------ --------
+row "start -> window shown (ms)" shown_ms
+row "start -> login page loaded (ms)" login_ms
+row "start minimized ($tray tray) -> login page (ms)" minimized_login_ms
+row "PSS of the process tree, login page (KiB)" pss_login
+row "PSS after the friends farm loaded (KiB)" pss_friends
+row "PSS after the school-mates farm loaded (KiB)" pss_both
+row "idle shown: CPU (% of a core, tree)" idle_shown_cpu
+row "idle shown: wakeups per second (tree)" idle_shown_wakeups
+row "idle minimized: CPU (% of a core, tree)" idle_minimized_cpu
+row "idle minimized: wakeups per second (tree)" idle_minimized_wakeups
+row "F2 first time -> school-mates game (ms)" f2_first_ms
+row "F2 second time -> command done (ms)" f2_second_ms
+row "reminder due second -> popup shown (ms)" popup_delay_ms
+missing=0
+for figure in shown_ms login_ms minimized_login_ms pss_login pss_friends pss_both idle_shown_cpu \
+    idle_shown_wakeups idle_minimized_cpu idle_minimized_wakeups f2_first_ms f2_second_ms \
+    popup_delay_ms; do
+    [ -s "$work/figures/$figure.heronfarm" ] || missing=$((missing + 1))
+done
+echo "(median of $runs interleaved runs; idle over $idle_seconds s after $settle_seconds s;" \
+    "wakeups = context switches of all threads of the tree)"
+if [ "$missing" -gt 0 ]; then
+    echo "$missing figures of HeronFarm could not be measured" >&2
+    exit 1
+fi

@@ -1,6 +1,7 @@
 #include "panes/GamePanes.h"
 
 #include <exception>
+#include <utility>
 
 namespace heronfarm {
 
@@ -80,18 +81,38 @@ void GamePanes::Relogin() {
             panes_[1]->Stop();
             panes_[0]->Navigate(kBlankPage);
             panes_[1]->Navigate(kBlankPage);
-            clock_.Sleep(100ms);
-            if (host_.PanelVisible(0)) {
-                panes_[0]->Navigate(addresses_.loginUrlFriends);
-            } else {
-                panes_[1]->Navigate(addresses_.loginUrlSchool);
-            }
-            host_.UpdateTitle({}, title_.FarmLabel);
-            return;
+            break;
         } catch (const std::exception&) {
             if (!AskRetry(kReloginFailedText)) return;
         }
     }
+    // The pane is chosen now: a panel shown during the wait does not move the login elsewhere.
+    const bool friends = host_.PanelVisible(0);
+    const unsigned relogin = ++relogins_;
+    After(100ms, [this, friends, relogin] { OpenLoginPage(friends, relogin); });
+}
+
+void GamePanes::OpenLoginPage(bool friends, unsigned relogin) {
+    if (relogin != relogins_) return;  // a later re-login has taken over
+    try {
+        if (friends) {
+            panes_[0]->Navigate(addresses_.loginUrlFriends);
+        } else {
+            panes_[1]->Navigate(addresses_.loginUrlSchool);
+        }
+        host_.UpdateTitle({}, title_.FarmLabel);
+    } catch (const std::exception&) {
+        if (AskRetry(kReloginFailedText)) Relogin();
+    }
+}
+
+void GamePanes::After(std::chrono::milliseconds wait, std::function<void()> action) {
+    if (defer_) {
+        defer_(wait, std::move(action));
+        return;
+    }
+    clock_.Sleep(wait);
+    action();
 }
 
 void GamePanes::RefreshVisiblePane() {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "common/Clock.h"
@@ -41,13 +43,20 @@ class GamePanes {
     GamePanes(std::array<WebBrowser*, 3> panes, PaneHost& host, FarmTitle& title, Clock& clock,
               Dialogs& dialogs, Desktop& desktop, const HostSet& hosts = HostSet::BuiltIn());
 
+    // Runs an action after a wait without blocking the thread, so that the browser engine,
+    // which shares the thread, goes on working meanwhile (a single-shot timer in the program).
+    // Without one the wait blocks on the clock and the action runs at once.
+    using Deferrer = std::function<void(std::chrono::milliseconds wait, std::function<void()>)>;
+    void SetDeferrer(Deferrer defer) { defer_ = std::move(defer); }
+
     const HostSet& Hosts() const { return hosts_; }
     const AddressSet& Addresses() const { return addresses_; }
 
     // Shows the farm's pane (F1, F2): opens its game straight away when the other farm's game
     // is logged in, or the login page when neither is. A failure asks whether to try again.
     void SwitchToFarm(Farm farm);
-    // Logs out both farm panes and opens the login page of the visible one (F10).
+    // Logs out both farm panes and opens the login page of the visible one (F10). The login
+    // page is asked for after a wait; a re-login asked for meanwhile replaces the waiting one.
     void Relogin();
     // Reloads the visible pane (F5).
     void RefreshVisiblePane();
@@ -76,6 +85,8 @@ class GamePanes {
 
   private:
     bool AskRetry(const char* text);
+    void After(std::chrono::milliseconds wait, std::function<void()> action);
+    void OpenLoginPage(bool friends, unsigned relogin);
     void Redirect(int pane, const std::string& gameAddress);
     void OpenHomePage(const std::string& address);
     // The pane whose panel is visible, in panel order; -1 when none is.
@@ -90,6 +101,8 @@ class GamePanes {
     const HostSet hosts_;
     const AddressSet addresses_;
     const StatusMarkers markers_;
+    Deferrer defer_;
+    unsigned relogins_ = 0;  // counts re-logins, so that only the latest opens its login page
 };
 
 }  // namespace heronfarm

@@ -29,6 +29,7 @@
 #include "shell/qt/HeronFarmApplication.h"
 #include "shell/qt/HeronFarmProgram.h"
 #include "shell/qt/MainWindow.h"
+#include "shell/qt/MeasurementHooks.h"
 #include "shell/qt/StartupWarning.h"
 #include "shell/qt/TerminationSignals.h"
 
@@ -68,6 +69,7 @@ struct Options {
     bool localService = true;
     bool minimized = false;
     bool startupReport = false;
+    bool benchReport = false;
     bool forceLocalService = false;
     bool printHosts = false;
     bool flashEmulation = true;
@@ -83,6 +85,8 @@ const QCommandLineOption kHostsOption(QStringLiteral("hosts"), QString(), QStrin
 const QCommandLineOption kLocalServiceOption(QStringLiteral("local-service"));
 const QCommandLineOption kPrintHostsOption(QStringLiteral("print-hosts"));
 const QCommandLineOption kNoFlashEmulationOption(QStringLiteral("no-flash-emulation"));
+// For bench/run_benchmarks.sh only, so not in the help.
+const QCommandLineOption kBenchReportOption(QStringLiteral("bench-report"));
 
 // Reads our options; anything else (Qt's own options among them) is left for the application.
 Options ParseOptions(int argc, char** argv) {
@@ -93,7 +97,7 @@ Options ParseOptions(int argc, char** argv) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({kHelpOption, kVersionOption, kNoLocalServiceOption, kMinimizedOption,
                        kStartupReportOption, kHostsOption, kLocalServiceOption, kPrintHostsOption,
-                       kNoFlashEmulationOption});
+                       kNoFlashEmulationOption, kBenchReportOption});
     (void)parser.parse(arguments);  // unknown options are Qt's
     Options options;
     // The first of --help and --version wins.
@@ -105,6 +109,7 @@ Options ParseOptions(int argc, char** argv) {
     options.localService = !parser.isSet(kNoLocalServiceOption);
     options.minimized = parser.isSet(kMinimizedOption);
     options.startupReport = parser.isSet(kStartupReportOption);
+    options.benchReport = parser.isSet(kBenchReportOption);
     options.forceLocalService = parser.isSet(kLocalServiceOption);
     options.printHosts = parser.isSet(kPrintHostsOption);
     options.flashEmulation = !parser.isSet(kNoFlashEmulationOption);
@@ -116,7 +121,8 @@ Options ParseOptions(int argc, char** argv) {
 std::vector<char*> ApplicationArguments(int argc, char** argv) {
     const QStringList ours = kNoLocalServiceOption.names() + kMinimizedOption.names() +
                              kStartupReportOption.names() + kLocalServiceOption.names() +
-                             kPrintHostsOption.names() + kNoFlashEmulationOption.names();
+                             kPrintHostsOption.names() + kNoFlashEmulationOption.names() +
+                             kBenchReportOption.names();
     std::vector<char*> arguments{argv[0]};
     for (int i = 1; i < argc; ++i) {
         QString name = QString::fromLocal8Bit(argv[i]);
@@ -182,6 +188,12 @@ int main(int argc, char** argv) {
     int appArgc = static_cast<int>(arguments.size());
     arguments.push_back(nullptr);
 
+    // The panes' web views draw in software, into the window like any other widget. With an
+    // OpenGL scene graph every repaint in the window, the clock's each second among them, makes
+    // Qt compose the whole window with the views again through OpenGL: under software OpenGL
+    // that idle clock cost about 1.4 % of a core, against under 0.1 % this way. Set
+    // QT_QUICK_BACKEND to choose otherwise.
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
     HeronFarmApplication app(appArgc, arguments.data());
     HeronFarmApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
     // Ties the windows to the installed desktop entry (its icon and name in task lists).
@@ -255,6 +267,11 @@ int main(int argc, char** argv) {
     }
 
     if (!mapError.empty()) WarnOnceShown(window, dialogs, mapError);
+    if (options.benchReport) {
+        new MeasurementHooks(
+            *program, [&service] { return service.Site().LatestCaptcha(); }, &window);
+    }
+
     TerminationSignals endOfSession([&window] { window.close(); }, &app);
     window.showAsPlaced(options.minimized);
     const int status = HeronFarmApplication::exec();

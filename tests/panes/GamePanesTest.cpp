@@ -229,5 +229,94 @@ TEST_F(GamePanesTest, AFailingRedirectIsTriedOnceMoreOnYes) {
     EXPECT_EQ(pane1.location, A().gamePageFriends);
 }
 
+// The program waits for the login page on a timer; here the waiting actions queue up until the
+// test runs them.
+class DeferredReloginTest : public GamePanesTest {
+  protected:
+    DeferredReloginTest() {
+        panes.SetDeferrer([this](std::chrono::milliseconds wait, std::function<void()> action) {
+            waits.push_back(wait);
+            waiting.push_back(std::move(action));
+        });
+    }
+    void RunWaiting() {
+        for (auto& action : std::exchange(waiting, {})) action();
+    }
+    std::vector<std::string> Navigations() {
+        std::vector<std::string> navigations;
+        for (const auto& call : Calls()) {
+            if (call.find(":Navigate ") != std::string::npos &&
+                call.find(kBlankPage) == std::string::npos) {
+                navigations.push_back(call);
+            }
+        }
+        return navigations;
+    }
+
+    std::vector<std::chrono::milliseconds> waits;
+    std::vector<std::function<void()>> waiting;
+};
+
+TEST_F(DeferredReloginTest, TheLoginPageFollowsTheWaitWithoutBlockingAndInTheSameOrder) {
+    title.FarmLabel = "好友";
+    panes.Relogin();
+    EXPECT_THAT(Calls(), ElementsAre("1:Navigate about:blank", "2:Navigate about:blank", "1:Stop",
+                                     "2:Stop", "1:Navigate about:blank", "2:Navigate about:blank"));
+    EXPECT_THAT(clock.sleeps, IsEmpty());
+    EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(100)});
+    EXPECT_THAT(host.titles, IsEmpty());
+
+    RunWaiting();
+    EXPECT_THAT(Calls(), ElementsAre("1:Navigate " + A().loginUrlFriends));
+    EXPECT_THAT(host.titles, ElementsAre("|好友"));
+}
+
+TEST_F(DeferredReloginTest, WhatHappensDuringTheWaitDoesNotChangeWhereTheLoginPageOpens) {
+    struct Case {
+        const char* name;
+        std::function<void(PanesWorld&)> meanwhile;
+        std::vector<std::string> navigations;  // of pages other than the empty one
+    };
+    const AddressSet a = AddressSet::Build();
+    const Case cases[] = {
+        {"nothing", [](PanesWorld&) {}, {"1:Navigate " + a.loginUrlFriends}},
+        {"a second re-login",
+         [](PanesWorld& w) { w.panes.Relogin(); },
+         {"1:Navigate " + a.loginUrlFriends}},
+        {"F2 re-logs in at the school-mates farm",
+         [](PanesWorld& w) { w.panes.SwitchToFarm(Farm::School); },
+         {"2:Navigate " + a.loginUrlSchool}},
+        {"F2 then F1",
+         [](PanesWorld& w) {
+             w.panes.SwitchToFarm(Farm::School);
+             w.panes.SwitchToFarm(Farm::Friends);
+         },
+         {"1:Navigate " + a.loginUrlFriends}},
+        {"the home page pane shown",
+         [](PanesWorld& w) { w.panes.OpenFriendsHomePage(); },
+         {"3:Navigate " + a.friendsHomePage, "1:Navigate " + a.loginUrlFriends}},
+    };
+    for (const auto& c : cases) {
+        host.visible = {true, false, false};
+        panes.Relogin();
+        c.meanwhile(*this);
+        RunWaiting();
+        EXPECT_EQ(Navigations(), c.navigations) << c.name;
+        EXPECT_THAT(waiting, IsEmpty()) << c.name;
+    }
+}
+
+TEST_F(DeferredReloginTest, AFailingLoginPageAsksAndYesReLogsInAgain) {
+    panes.Relogin();
+    pane1.failingNavigates = 1;
+    dialogs.answers = {DialogAnswer::Yes};
+    RunWaiting();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, kReloginFailedText);
+    EXPECT_EQ(waiting.size(), 1u);
+    RunWaiting();
+    EXPECT_EQ(pane1.location, A().loginUrlFriends);
+}
+
 }  // namespace
 }  // namespace heronfarm

@@ -108,6 +108,22 @@ TEST_F(WebEnginePaneTest, AHiddenEmptyPaneGivesUpItsRendererAndComesBackOnTheNex
     pane->SetNamedInputValue("u", "1");
 }
 
+TEST_F(WebEnginePaneTest, AShownPaneThatNeverLoadedOpensNoEmptyPage) {
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    QSignalSpy addresses(pane->Page(), &QWebEnginePage::urlChanged);
+    pane->Navigate("about:blank");
+    pane->Stop();
+    pane->Navigate("about:blank");
+    EXPECT_EQ(pane->LocationURL(), "about:blank");
+    // The next page opens as ever, and its address change is seen.
+    Open("file://" + (dir / "login.html").string());
+    EXPECT_EQ(addresses.count(), 1);
+    // Once a page has loaded, a shown pane opens the empty page for real.
+    Open("about:blank");
+    EXPECT_EQ(addresses.count(), 2);
+}
+
 TEST_F(WebEnginePaneTest, TheGamePaneNeverGoesBack) {
     std::ofstream(dir / "second.html") << "<html><body>second</body></html>";
     Open("file://" + (dir / "login.html").string());

@@ -228,6 +228,24 @@ TEST_F(MainWindowTest, ClockTextShowsTheTimeOfDayAndTheLaterStepsRun) {
     EXPECT_EQ(Child<QTimer>(*form, "Timer2")->interval(), 60000);
 }
 
+TEST_F(MainWindowTest, TheClockMovesItsTicksOntoTheSecondAndGoesOnTicking) {
+    auto form = Create();
+    int ticks = 0;
+    QObject::connect(form.get(), &MainWindow::clockTicked, [&] { ++ticks; });
+    auto* timer = Child<QTimer>(*form, "Timer1");
+    clock.timeOfDay = TimeFromParts(8, 5, 0, 400);  // well into a second
+    form->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks == 1; }, 5000));
+    // The next tick waits for the next second instead of coming a whole interval later.
+    EXPECT_FALSE(timer->isActive());
+    clock.timeOfDay = TimeFromParts(8, 5, 1, 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks == 2; }, 5000));
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks == 3; }, 5000));
+    EXPECT_TRUE(timer->isActive());  // on the second: it stays where it is
+}
+
 TEST_F(MainWindowTest, ClosingSavesThePlacementAndTheNextStartOpensThere) {
     {
         auto form = Create();

@@ -74,10 +74,12 @@ void QtWebBrowser::EmitStatusText(const QString& text) {
 void QtWebBrowser::Navigate(const std::string& address) {
     const QUrl url(QString::fromStdString(address));
     if (!url.isValid()) throw BrowserError("Cannot open the address \"" + address + "\"");
-    // A hidden empty pane asked for the empty page is already there: no renderer is started for it.
-    const bool alreadyBlank =
-        page_->url().isEmpty() || page_->url() == QUrl(QString::fromLatin1(kBlankPage));
-    blankWithoutLoad_ = address == kBlankPage && alreadyBlank && !busy_ && !view_->isVisible();
+    // The empty page is already there in a pane that never loaded one, shown or not, and in a
+    // hidden pane showing it: no load and no renderer is started for it.
+    const bool neverLoaded = page_->url().isEmpty() && !busy_;
+    const bool hiddenBlank =
+        page_->url() == QUrl(QString::fromLatin1(kBlankPage)) && !busy_ && !view_->isVisible();
+    blankWithoutLoad_ = address == kBlankPage && (neverLoaded || hiddenBlank);
     if (blankWithoutLoad_) {
         navigatedText_ = address;
         navigatedUrl_ = url;

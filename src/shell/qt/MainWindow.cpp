@@ -155,7 +155,11 @@ void MainWindow::buildControls() {
     clockTimer_ = new QTimer(this);
     clockTimer_->setObjectName(QStringLiteral("Timer1"));
     clockTimer_->setInterval(1000);
-    connect(clockTimer_, &QTimer::timeout, this, [this] { tickClock(); });
+    clockTimer_->setTimerType(Qt::PreciseTimer);
+    connect(clockTimer_, &QTimer::timeout, this, [this] {
+        tickClock();
+        keepClockOnTheSecond();
+    });
     minuteTimer_ = new QTimer(this);
     minuteTimer_->setObjectName(QStringLiteral("Timer2"));
     minuteTimer_->setInterval(60000);
@@ -295,6 +299,9 @@ void MainWindow::attachPanes(const PaneFactory& createPane, const HostSet& hosts
     panes_ = std::make_unique<GamePanes>(browsers_, static_cast<PaneHost&>(*this), title_,
                                          ports_.clock, ports_.dialogs, ports_.desktop, hosts);
     GamePanes& panes = *panes_;
+    panes.SetDeferrer([this](std::chrono::milliseconds wait, std::function<void()> action) {
+        QTimer::singleShot(wait, this, [this, action = std::move(action)] { run(action); });
+    });
     loginPages_ = std::make_unique<LoginPages>(
         panes, static_cast<PaneHost&>(*this), title_, ports_.dialogs,
         [this](const std::string& scrambled) {
@@ -548,6 +555,22 @@ void MainWindow::startAfterFirstShow() {
     if (panes_) run([this] { panes_->SwitchToFarm(Farm::Friends); });
     tickClock();
     clockTimer_->start();
+    keepClockOnTheSecond();
+}
+
+void MainWindow::keepClockOnTheSecond() {
+    // The ticks come just after each whole second of the time of day, so that the clock text and
+    // a due reminder change with the second itself rather than up to a second later.
+    constexpr std::int64_t kAfterSecondMs = 5;
+    constexpr std::int64_t kLateMs = 40;  // later than this into the second, the timer is moved
+    const std::int64_t intoSecond = TimeOfDayMs(ports_.clock.TimeOfDay()) % 1000;
+    if (intoSecond >= kAfterSecondMs && intoSecond <= kLateMs) return;
+    clockTimer_->stop();
+    QTimer::singleShot(std::chrono::milliseconds(1000 - intoSecond + kAfterSecondMs),
+                       Qt::PreciseTimer, this, [this] {
+                           tickClock();
+                           clockTimer_->start();
+                       });
 }
 
 void MainWindow::tickClock() {

@@ -175,6 +175,7 @@ class MainWindow final : public QWidget, public ReminderBar, private PaneHost {
     void askForStartState(Qt::WindowStates state, int triesLeft);
     void followActiveState();
     void showClockText();
+    void keepClockOnTheSecond();
     void startAfterFirstShow();
     void closeWithOthers();
     void countClockRelease();

@@ -1,0 +1,101 @@
+#include "shell/qt/MeasurementHooks.h"
+
+#include <unistd.h>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QWebEnginePage>
+#include <QWidget>
+#include <chrono>
+#include <cstdio>
+#include <utility>
+
+#include "panes/GamePanes.h"
+#include "panes/qt/QtWebBrowser.h"
+#include "shell/qt/HeronFarmProgram.h"
+#include "shell/qt/MainWindow.h"
+
+namespace heronfarm {
+
+namespace {
+
+void Report(const char* event, const std::string& detail = {}) {
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    std::printf("%s %lld%s%s\n", event, static_cast<long long>(now), detail.empty() ? "" : " ",
+                detail.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+MeasurementHooks::MeasurementHooks(HeronFarmProgram& program, std::function<std::string()> captcha,
+                                   QObject* parent)
+    : QObject(parent), program_(program), captcha_(std::move(captcha)) {
+    MainWindow& window = program.mainWindow();
+    connect(&window, &MainWindow::firstShown, this, [] { Report("window-shown"); });
+    const AddressSet& a = window.panes()->Addresses();
+    for (int i = 0; i < 2; ++i) {
+        WebBrowser* pane = &program.pane(i);
+        const std::string login = i == 0 ? a.loginUrlFriends : a.loginUrlSchool;
+        const std::string game = i == 0 ? a.gamePageFriends : a.gameMovieSchool;
+        pane->onDownloadComplete = [pane, i, login, game, previous = pane->onDownloadComplete] {
+            if (previous) previous();
+            const std::string at = pane->LocationURL();
+            const char* kind = at == login ? "login" : at == game ? "game" : "other";
+            Report("load", std::to_string(i) + " " + kind + " " + at);
+        };
+    }
+    // Show events of the popup, a top-level window of its own.
+    qApp->installEventFilter(this);
+    auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
+    connect(input, &QSocketNotifier::activated, this, [this, input] {
+        readCommands();
+        if (pending_.isNull()) input->setEnabled(false);  // end of input
+    });
+}
+
+bool MeasurementHooks::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->isWidgetType() &&
+        watched->objectName() == QLatin1String("TForm5")) {
+        Report("popup-shown");
+    }
+    return false;
+}
+
+void MeasurementHooks::readCommands() {
+    char buffer[256];
+    const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (count <= 0) {
+        pending_ = QByteArray();
+        return;
+    }
+    pending_.append(buffer, static_cast<qsizetype>(count));
+    for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n')) {
+        const QByteArray line = pending_.left(end).trimmed();
+        pending_.remove(0, end + 1);
+        runCommand(line);
+    }
+}
+
+void MeasurementHooks::runCommand(const QByteArray& line) {
+    MainWindow& window = program_.mainWindow();
+    if (line == "login") {
+        const int pane = window.visibleFarmPane();
+        if (pane < 0) return;
+        program_.pane(pane).Page()->runJavaScript(
+            QStringLiteral("document.getElementById('u').value='886';"
+                           "document.getElementById('p').value='secret';"
+                           "document.getElementById('verifycode').value='%1';"
+                           "document.getElementById('login_button').click();")
+                .arg(QString::fromStdString(captcha_())));
+    } else if (line.startsWith("click ")) {
+        auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(line.mid(6)));
+        if (!button) return;
+        button->click();
+        Report("clicked", line.mid(6).toStdString());
+    }
+}
+
+}  // namespace heronfarm
