@@ -71,6 +71,9 @@ void GamePanes::SwitchToFarm(Farm farm) {
 }
 
 void GamePanes::Relogin() {
+    // Panes that have shown nothing yet have no load to stop or clear: the login page follows at
+    // once instead of after the settling wait.
+    const bool nothingShown = panes_[0]->LocationURL().empty() && panes_[1]->LocationURL().empty();
     for (;;) {
         SwitchedToNormalLogin = false;
         title_.CurrentNickname.clear();
@@ -89,7 +92,11 @@ void GamePanes::Relogin() {
     // The pane is chosen now: a panel shown during the wait does not move the login elsewhere.
     const bool friends = host_.PanelVisible(0);
     const unsigned relogin = ++relogins_;
-    After(100ms, [this, friends, relogin] { OpenLoginPage(friends, relogin); });
+    if (nothingShown) {
+        OpenLoginPage(friends, relogin);
+    } else {
+        After(100ms, [this, friends, relogin] { OpenLoginPage(friends, relogin); });
+    }
 }
 
 void GamePanes::OpenLoginPage(bool friends, unsigned relogin) {

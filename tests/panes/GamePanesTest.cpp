@@ -18,13 +18,16 @@ TEST_F(GamePanesTest, StartingLoggedOutOpensTheFriendsLoginPageAndF2ReLogsInTher
                 ElementsAre("3:Stop", "3:Navigate about:blank", "1:Navigate about:blank",
                             "2:Navigate about:blank", "1:Stop", "2:Stop", "1:Navigate about:blank",
                             "2:Navigate about:blank", "1:Navigate " + A().loginUrlFriends));
-    EXPECT_EQ(clock.sleeps, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(100)});
+    // Nothing was shown yet, so nothing needs to settle before the login page.
+    EXPECT_TRUE(clock.sleeps.empty());
     EXPECT_THAT(host.titles, ElementsAre("|好友", "|好友"));
     EXPECT_EQ(host.visible, (std::array<bool, 3>{true, false, false}));
 
     panes.SwitchToFarm(Farm::School);
     EXPECT_EQ(pane1.location, "about:blank");
     EXPECT_EQ(pane2.location, A().loginUrlSchool);
+    // The friends login page was being shown: its load is stopped and cleared first.
+    EXPECT_EQ(clock.sleeps, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(100)});
     EXPECT_EQ(host.visible, (std::array<bool, 3>{false, true, false}));
     EXPECT_EQ(title.FarmLabel, "校友");
 }
@@ -238,6 +241,8 @@ class DeferredReloginTest : public GamePanesTest {
             waits.push_back(wait);
             waiting.push_back(std::move(action));
         });
+        // A re-login after the friends game has been shown, as one that the portal starts.
+        pane1.location = A().gamePageFriends;
     }
     void RunWaiting() {
         for (auto& action : std::exchange(waiting, {})) action();
@@ -269,6 +274,16 @@ TEST_F(DeferredReloginTest, TheLoginPageFollowsTheWaitWithoutBlockingAndInTheSam
     RunWaiting();
     EXPECT_THAT(Calls(), ElementsAre("1:Navigate " + A().loginUrlFriends));
     EXPECT_THAT(host.titles, ElementsAre("|好友"));
+}
+
+TEST_F(DeferredReloginTest, PanesThatShowedNothingGetTheLoginPageWithoutWaiting) {
+    pane1.location.clear();
+    panes.Relogin();
+    EXPECT_THAT(waits, IsEmpty());
+    EXPECT_THAT(Navigations(), ElementsAre("1:Navigate " + A().loginUrlFriends));
+    // Once a page has been shown, the next re-login waits again.
+    panes.Relogin();
+    EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(100)});
 }
 
 TEST_F(DeferredReloginTest, WhatHappensDuringTheWaitDoesNotChangeWhereTheLoginPageOpens) {
