@@ -1,5 +1,5 @@
 // Flash content in a real browser engine with the Ruffle player, against the local service.
-#include <QSignalSpy>
+#include <QPointer>
 #include <QTest>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
@@ -38,6 +38,32 @@ class RequestLog final : public QWebEngineUrlRequestInterceptor {
   private:
     std::mutex mutex_;
     std::vector<QUrl> urls_;
+};
+
+// The first download the profile is asked for, followed while it lives: the engine deletes a
+// request that nobody accepted soon after asking, so the test must not keep a bare pointer.
+class FirstDownload {
+  public:
+    explicit FirstDownload(QWebEngineProfile& profile) {
+        QObject::connect(&profile, &QWebEngineProfile::downloadRequested, &context_,
+                         [this](QWebEngineDownloadRequest* request) {
+                             if (asked_) return;
+                             asked_ = true;
+                             request_ = request;
+                         });
+    }
+    bool Wait() const {
+        return QTest::qWaitFor([this] { return asked_; }, kWaitMs);
+    }
+    // A request already deleted was refused: nobody accepted it.
+    QWebEngineDownloadRequest::DownloadState State() const {
+        return request_ ? request_->state() : QWebEngineDownloadRequest::DownloadCancelled;
+    }
+
+  private:
+    QObject context_;
+    bool asked_ = false;
+    QPointer<QWebEngineDownloadRequest> request_;
 };
 
 class FlashEmulationTest : public ::testing::Test {
@@ -138,11 +164,10 @@ TEST_F(FlashEmulationTest, APageWithoutFlashGetsThePlayerOnlyWhenFlashComesIn) {
 }
 
 TEST_F(FlashEmulationTest, WithoutTheEmulationAMovieIsADownloadThatIsRefused) {
-    QSignalSpy downloadsAsked(&profile, &QWebEngineProfile::downloadRequested);
+    const FirstDownload download(profile);
     Open(kFriendsMovie);
-    ASSERT_TRUE(downloadsAsked.count() > 0 || downloadsAsked.wait(kWaitMs));
-    auto* download = downloadsAsked.at(0).at(0).value<QWebEngineDownloadRequest*>();
-    EXPECT_NE(download->state(), QWebEngineDownloadRequest::DownloadCompleted);
+    ASSERT_TRUE(download.Wait());
+    EXPECT_NE(download.State(), QWebEngineDownloadRequest::DownloadCompleted);
     EXPECT_EQ(Js(QStringLiteral("String(document.querySelector('embed,ruffle-embed')===null)")),
               QStringLiteral("true"));
 }
@@ -151,11 +176,10 @@ TEST_F(FlashEmulationTest, OtherDownloadsAreStillRefused) {
     InstallTestFlashPlayer(&profile);
     const TempDir dir;
     std::ofstream(dir / "farm.zip", std::ios::binary) << std::string("PK\x03\x04", 4);
-    QSignalSpy downloadsAsked(&profile, &QWebEngineProfile::downloadRequested);
+    const FirstDownload download(profile);
     Open("file://" + (dir / "farm.zip").string());
-    ASSERT_TRUE(downloadsAsked.count() > 0 || downloadsAsked.wait(kWaitMs));
-    auto* download = downloadsAsked.at(0).at(0).value<QWebEngineDownloadRequest*>();
-    EXPECT_EQ(download->state(), QWebEngineDownloadRequest::DownloadCancelled);
+    ASSERT_TRUE(download.Wait());
+    EXPECT_EQ(download.State(), QWebEngineDownloadRequest::DownloadCancelled);
 }
 
 }  // namespace
