@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Start-up time, memory, idle cost, farm switches and reminder delay of HeronFarm, side by side
-# with a minimal program that shows the same friends login page in one plain QWebEngineView from
-# the same local service (bench/MinimalWebView.cpp). The two run interleaved, run by run, and the
+# Start-up time, memory, idle cost, the Flash movie, farm switches and reminder delay of
+# HeronFarm, side by side with a minimal program that shows the same friends login page in one
+# plain QWebEngineView from the same local service (bench/MinimalWebView.cpp). The two run interleaved, run by run, and the
 # table gives the median of the runs with the ratio to the minimal program where it has the
 # figure too.
 #
@@ -169,10 +169,17 @@ for run in $(seq "$runs"); do
         record idle_shown_cpu "$name" "$cpu"
         record idle_shown_wakeups "$name" "$wakeups"
         if [ "$name" = heronfarm ]; then
+            sent=$(now_ms)
             send login
+            send watch-movie
             if [ -n "$(wait_for "$friends_game")" ]; then
+                # The friends game is a Flash movie played by the emulator.
+                record movie_ms "$name" "$(elapsed "$sent" "$(wait_for '^movie-playing')")"
                 sleep "$settle_seconds"
                 record pss_friends "$name" "$(tree_pss "$pid")"
+                read -r cpu wakeups <<< "$(measure_idle "$pid")"
+                record idle_movie_cpu "$name" "$cpu"
+                record idle_movie_wakeups "$name" "$wakeups"
                 sent=$(now_ms)
                 send "click Button2"
                 record f2_first_ms "$name" "$(elapsed "$sent" "$(wait_for "$school_game")")"
@@ -235,17 +242,21 @@ row "start -> window shown (ms)" shown_ms
 row "start -> login page loaded (ms)" login_ms
 row "start minimized ($tray tray) -> login page (ms)" minimized_login_ms
 row "PSS of the process tree, login page (KiB)" pss_login
-row "PSS after the friends farm loaded (KiB)" pss_friends
+row "login -> friends movie playing (ms)" movie_ms
+row "PSS with the friends movie playing (KiB)" pss_friends
 row "PSS after the school-mates farm loaded (KiB)" pss_both
 row "idle shown: CPU (% of a core, tree)" idle_shown_cpu
 row "idle shown: wakeups per second (tree)" idle_shown_wakeups
+row "idle shown, movie playing: CPU (% of a core)" idle_movie_cpu
+row "idle shown, movie playing: wakeups per second" idle_movie_wakeups
 row "idle minimized: CPU (% of a core, tree)" idle_minimized_cpu
 row "idle minimized: wakeups per second (tree)" idle_minimized_wakeups
 row "F2 first time -> school-mates game (ms)" f2_first_ms
 row "F2 second time -> command done (ms)" f2_second_ms
 row "reminder due second -> popup shown (ms)" popup_delay_ms
 missing=0
-for figure in shown_ms login_ms minimized_login_ms pss_login pss_friends pss_both idle_shown_cpu \
+for figure in shown_ms login_ms minimized_login_ms pss_login movie_ms pss_friends idle_movie_cpu \
+    idle_movie_wakeups pss_both idle_shown_cpu \
     idle_shown_wakeups idle_minimized_cpu idle_minimized_wakeups f2_first_ms f2_second_ms \
     popup_delay_ms; do
     [ -s "$work/figures/$figure.heronfarm" ] || missing=$((missing + 1))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 #include <functional>
 #include <string>
 
@@ -13,7 +14,8 @@ class HeronFarmProgram;
 // <address>" for each finished load of a farm pane; popup-shown; "clicked <objectName>". Reads
 // commands from standard input, one a line: "login" fills the visible farm's login form with the
 // captcha it shows and submits it; "click <objectName>" clicks that button of the main window
-// (Button2 is F2's command).
+// (Button2 is F2's command); "watch-movie" prints movie-playing once the Flash player in the
+// visible farm pane has loaded its movie.
 class MeasurementHooks final : public QObject {
   public:
     // `captcha` answers the code of the login page last shown.
@@ -26,10 +28,12 @@ class MeasurementHooks final : public QObject {
   private:
     void readCommands();
     void runCommand(const QByteArray& line);
+    void watchMovie();
 
     HeronFarmProgram& program_;
     std::function<std::string()> captcha_;
     QByteArray pending_;
+    QTimer* movieWatch_ = nullptr;
 };
 
 }  // namespace heronfarm

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWidget>
 #include <chrono>
@@ -90,12 +91,35 @@ void MeasurementHooks::runCommand(const QByteArray& line) {
                            "document.getElementById('verifycode').value='%1';"
                            "document.getElementById('login_button').click();")
                 .arg(QString::fromStdString(captcha_())));
+    } else if (line == "watch-movie") {
+        watchMovie();
     } else if (line.startsWith("click ")) {
         auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(line.mid(6)));
         if (!button) return;
         button->click();
         Report("clicked", line.mid(6).toStdString());
     }
+}
+
+void MeasurementHooks::watchMovie() {
+    if (movieWatch_) return;
+    movieWatch_ = new QTimer(this);
+    // Only while a measurement waits for it, and stopped once the player has loaded its movie.
+    movieWatch_->setInterval(50);
+    connect(movieWatch_, &QTimer::timeout, this, [this] {
+        const int pane = program_.mainWindow().visibleFarmPane();
+        if (pane < 0) return;
+        program_.pane(pane).Page()->runJavaScript(
+            QStringLiteral("(function(){var p=document.querySelector('ruffle-object,ruffle-embed');"
+                           "return !!(p&&p.readyState===2);})()"),
+            [this](const QVariant& loaded) {
+                if (!loaded.toBool() || !movieWatch_) return;
+                movieWatch_->deleteLater();
+                movieWatch_ = nullptr;
+                Report("movie-playing");
+            });
+    });
+    movieWatch_->start();
 }
 
 }  // namespace heronfarm
