@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Start-up time, memory, idle cost, the Flash movie, farm switches and reminder delay of
 # HeronFarm, side by side with a minimal program that shows the same friends login page in one
-# plain QWebEngineView from the same local service (bench/MinimalWebView.cpp). The two run interleaved, run by run, and the
-# table gives the median of the runs with the ratio to the minimal program where it has the
-# figure too.
+# plain QWebEngineView from the same local service (bench/MinimalWebView.cpp). The two run
+# interleaved, run by run, and the table gives the median of the runs with the ratio to the
+# minimal program where it has the figure too.
 #
 # Usage: bench/run_benchmarks.sh [--smoke] [--runs N] [--idle SECONDS] [--build DIR] [SECONDS]
 #   --smoke   one run with 2 s of idle: proves the script works; its figures mean little
