@@ -14,22 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Handle {
-  public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() { Close(); }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-    void Close() {
-        if (valid()) CloseHandle(handle_);
-        handle_ = INVALID_HANDLE_VALUE;
-    }
-
-  private:
-    HANDLE handle_;
-};
+using win32::Handle;
 
 [[noreturn]] void ThrowFolderError(const fs::path& folder, DWORD error) {
     throw FileError("Cannot open folder \"" + win32::PathText(folder) + "\". " +

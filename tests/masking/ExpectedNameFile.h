@@ -1,6 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "masking/NameTemplate.h"
 
 namespace heronfarm::testing {
 
@@ -22,6 +28,20 @@ inline std::string ExpectedFile(unsigned char b0, unsigned char b1, unsigned cha
     bytes[44] = static_cast<char>(b1);
     bytes[45] = static_cast<char>(b2);
     return bytes;
+}
+
+// Hands out 1, 2, 3, ... so that every file's bytes are known and differ.
+class CountingBytes final : public TemplateByteSource {
+  public:
+    std::uint8_t NextByte() override { return next_++; }
+
+  private:
+    std::uint8_t next_ = 1;
+};
+
+inline std::string Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 }  // namespace heronfarm::testing

@@ -21,23 +21,11 @@ namespace heronfarm {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CountingBytes;
 using testing::ExpectedFile;
 using testing::FakeDialogs;
+using testing::Read;
 using testing::TempDir;
-
-// Hands out 1, 2, 3, ... so that every file's bytes are known and differ.
-class CountingBytes final : public TemplateByteSource {
-  public:
-    std::uint8_t NextByte() override { return next_++; }
-
-  private:
-    std::uint8_t next_ = 1;
-};
-
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // The attributes that a walk sets or clears (the rest, such as "not indexed", are the system's).
 // Wine shows every file as "archive" whatever was set, so that one is checked on Windows only.

@@ -12,6 +12,7 @@
 
 #include "fakes/FlashPlayer.h"
 #include "fakes/LocalServiceOnce.h"
+#include "fakes/PageScripts.h"
 #include "fakes/TempDir.h"
 #include "panes/qt/QtWebBrowser.h"
 
@@ -82,16 +83,7 @@ class FlashEmulationTest : public ::testing::Test {
         ASSERT_TRUE(QTest::qWaitFor([&] { return downloads > before; }, kWaitMs)) << address;
     }
 
-    QString Js(const QString& script) {
-        QString result;
-        bool done = false;
-        pane->Page()->runJavaScript(script, [&](const QVariant& value) {
-            result = value.toString();
-            done = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000)) << script.toStdString();
-        return result;
-    }
+    QString Js(const QString& script) { return RunScript(pane->Page(), script); }
 
     bool WaitForColours(std::initializer_list<const char*> colours) {
         return QTest::qWaitFor(

@@ -21,6 +21,7 @@
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeInstanceLock.h"
 #include "fakes/LocalServiceOnce.h"
+#include "fakes/PageScripts.h"
 #include "fakes/TempDir.h"
 #include "localservice/qt/LocalLumoService.h"
 #include "panes/qt/QtWebBrowser.h"
@@ -67,14 +68,7 @@ class PaneFocusTest : public ::testing::Test {
     const AddressSet& addresses() { return form().panes()->Addresses(); }
 
     QString Js(int i, const QString& script) {
-        QString result;
-        bool done = false;
-        pane(i).Page()->runJavaScript(script, [&](const QVariant& value) {
-            result = value.toString();
-            done = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kKeysWaitMs)) << script.toStdString();
-        return result;
+        return RunScript(pane(i).Page(), script, kKeysWaitMs);
     }
     QString Value(int i, const char* id) {
         return Js(i, QStringLiteral("document.getElementById('%1').value").arg(QLatin1String(id)));

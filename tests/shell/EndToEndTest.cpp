@@ -14,6 +14,7 @@
 #include "fakes/FakeInstanceLock.h"
 #include "fakes/FlashPlayer.h"
 #include "fakes/LocalServiceOnce.h"
+#include "fakes/PageScripts.h"
 #include "fakes/TempDir.h"
 #include "localservice/qt/LocalLumoService.h"
 #include "panes/qt/QtWebBrowser.h"
@@ -47,20 +48,10 @@ class EndToEndTest : public ::testing::Test {
     QWidget* panel(const char* name) { return form().findChild<QWidget*>(QLatin1String(name)); }
 
     bool WaitForLocation(int i, const std::string& address) {
-        return QTest::qWaitFor([&] { return pane(i).LocationURL() == address && !pane(i).Busy(); },
-                               kPageWaitMs);
+        return testing::WaitForLocation(pane(i), address, kPageWaitMs);
     }
 
-    QString Js(int i, const QString& script) {
-        QString result;
-        bool done = false;
-        pane(i).Page()->runJavaScript(script, [&](const QVariant& value) {
-            result = value.toString();
-            done = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000)) << script.toStdString();
-        return result;
-    }
+    QString Js(int i, const QString& script) { return RunScript(pane(i).Page(), script); }
 
     // Waits until a grab of pane i shows each colour over a good many pixels.
     bool WaitForColours(int i, std::initializer_list<const char*> colours) {

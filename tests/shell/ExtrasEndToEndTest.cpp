@@ -27,6 +27,7 @@
 #include "fakes/FileFixtures.h"
 #include "fakes/FlashPlayer.h"
 #include "fakes/LocalServiceOnce.h"
+#include "fakes/PageScripts.h"
 #include "fakes/TempDir.h"
 #include "panes/qt/QtWebBrowser.h"
 #include "popup/SoundOutput.h"
@@ -101,19 +102,9 @@ class ExtrasEndToEndTest : public ::testing::Test {
     }
 
     bool WaitForLocation(int i, const std::string& address) {
-        return QTest::qWaitFor([&] { return pane(i).LocationURL() == address && !pane(i).Busy(); },
-                               kPageWaitMs);
+        return testing::WaitForLocation(pane(i), address, kPageWaitMs);
     }
-    QString Js(int i, const QString& script) {
-        QString result;
-        bool done = false;
-        pane(i).Page()->runJavaScript(script, [&](const QVariant& value) {
-            result = value.toString();
-            done = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000)) << script.toStdString();
-        return result;
-    }
+    QString Js(int i, const QString& script) { return RunScript(pane(i).Page(), script); }
     void LogInToTheFriendsGame() {
         const AddressSet& addresses = form().panes()->Addresses();
         ASSERT_TRUE(WaitForLocation(0, addresses.loginUrlFriends));

@@ -12,6 +12,7 @@
 #include "fakes/FakeInstanceLock.h"
 #include "fakes/FlashPlayer.h"
 #include "fakes/LocalServiceOnce.h"
+#include "fakes/PageScripts.h"
 #include "fakes/RenamedHosts.h"
 #include "fakes/TempDir.h"
 #include "localservice/qt/LocalLumoService.h"
@@ -44,19 +45,9 @@ class MappedHostsEndToEndTest : public ::testing::Test {
     const AddressSet& addresses() { return form().panes()->Addresses(); }
 
     bool WaitForLocation(int i, const std::string& address) {
-        return QTest::qWaitFor([&] { return pane(i).LocationURL() == address && !pane(i).Busy(); },
-                               kPageWaitMs);
+        return testing::WaitForLocation(pane(i), address, kPageWaitMs);
     }
-    QString Js(int i, const QString& script) {
-        QString result;
-        bool done = false;
-        pane(i).Page()->runJavaScript(script, [&](const QVariant& value) {
-            result = value.toString();
-            done = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000)) << script.toStdString();
-        return result;
-    }
+    QString Js(int i, const QString& script) { return RunScript(pane(i).Page(), script); }
     void PressKey(Qt::Key key) {
         QWidget* view = pane(form().visibleFarmPane()).View();
         QTest::keyClick(view->focusProxy() ? view->focusProxy() : view, key);
