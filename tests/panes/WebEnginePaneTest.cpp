@@ -88,6 +88,25 @@ TEST_F(WebEnginePaneTest, DocumentOperationsReachTheElementsAndReportMissingOnes
     EXPECT_THROW(pane->FocusElement("verifycode"), DocumentError);
 }
 
+// The program changes the login page as soon as it has loaded, often while its window is hidden
+// (a start into the tray); the engine must answer there too, not only once the wait gave up.
+TEST_F(WebEnginePaneTest, AHiddenPaneReachesItsElementsRightAfterTheLoad) {
+    std::string outcome;
+    pane->onDownloadComplete = [this, &outcome] {
+        ++downloads;
+        try {
+            pane->SetElementStyleWidth("login", 380);
+            outcome = "ok";
+        } catch (const DocumentError& error) {
+            outcome = error.what();
+        }
+    };
+    ASSERT_FALSE(pane->View()->isVisible());
+    Open("file://" + (dir / "login.html").string());
+    EXPECT_EQ(outcome, "ok");
+    EXPECT_EQ(Script("document.getElementById('login').style.width"), "380px");
+}
+
 TEST_F(WebEnginePaneTest, NewWindowsNeverOpenAndThePageGoesOn) {
     Open("file://" + (dir / "login.html").string());
     pane->ClickElement("opener");

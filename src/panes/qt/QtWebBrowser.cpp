@@ -2,6 +2,7 @@
 
 #include "panes/AddressSet.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
@@ -149,6 +150,14 @@ void QtWebBrowser::RunOnElement(const QString& lookup, const std::string& what,
                          });
     if (!outcome->done) {
         QTimer::singleShot(5000, &outcome->loop, &QEventLoop::quit);
+        // The engine's work on this thread arrives as posted events. Called while another posted
+        // event is delivered (a queued signal, as right after a load), this loop leaves them
+        // undelivered; in a hidden window nothing else wakes the engine and the answer came only
+        // with the timeout. A timer delivers them.
+        QTimer enginePump;
+        QObject::connect(&enginePump, &QTimer::timeout, &outcome->loop,
+                         [] { QCoreApplication::sendPostedEvents(); });
+        enginePump.start(1);
         outcome->loop.exec();
     }
     if (outcome->done && outcome->error == QLatin1String("ok")) return;
