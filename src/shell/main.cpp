@@ -22,6 +22,7 @@
 #include "localservice/qt/LocalLumoService.h"
 #include "panes/HostMap.h"
 #include "panes/qt/FlashEmulation.h"
+#include "panes/qt/GamePaneController.h"
 #include "panes/qt/QtWebBrowser.h"
 #include "popup/AlsaSoundOutput.h"
 #include "shell/DataPaths.h"
@@ -254,16 +255,13 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         });
         WebBrowser* friendsPane = &program->pane(0);
-        auto previous = friendsPane->onDownloadComplete;
-        const std::string loginPage = window.panes()->Addresses().loginUrlFriends;
-        friendsPane->onDownloadComplete = [friendsPane, previous, loginPage,
-                                           reported = false]() mutable {
-            if (previous) previous();
+        const std::string loginPage = program->gamePanes().panes().Addresses().loginUrlFriends;
+        friendsPane->downloadCompleted.Add([friendsPane, loginPage, reported = false]() mutable {
             if (reported || friendsPane->LocationURL() != loginPage) return;
             reported = true;
             std::printf("first-load-epoch-ms %lld\n", EpochMilliseconds());
             std::fflush(stdout);
-        };
+        });
     }
 
     if (!mapError.empty()) WarnOnceShown(window, dialogs, mapError);
