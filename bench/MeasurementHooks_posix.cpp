@@ -1,4 +1,4 @@
-#include "shell/qt/MeasurementHooks.h"
+#include "bench/MeasurementHooks.h"
 
 #include <unistd.h>
 #include <QAbstractButton>
