@@ -32,7 +32,7 @@ struct CommandQueue::Ticket {
             }
             Command next = std::move(s->waiting.front());
             s->waiting.pop_front();
-            Start(s, std::move(next));
+            Start(s, next);
         });
     }
     ~Ticket() { Finish(); }
@@ -50,10 +50,10 @@ void CommandQueue::Run(Command command) {
         state_->waiting.push_back(std::move(command));
         return;
     }
-    Start(state_, std::move(command));
+    Start(state_, command);
 }
 
-void CommandQueue::Start(const std::shared_ptr<State>& state, Command command) {
+void CommandQueue::Start(const std::shared_ptr<State>& state, const Command& command) {
     state->running = true;
     auto ticket = std::make_shared<Ticket>();
     ticket->state = state;

@@ -32,7 +32,7 @@ class CommandQueue {
   private:
     struct State;
     struct Ticket;
-    static void Start(const std::shared_ptr<State>& state, Command command);
+    static void Start(const std::shared_ptr<State>& state, const Command& command);
 
     std::shared_ptr<State> state_;
 };

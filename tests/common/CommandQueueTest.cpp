@@ -19,13 +19,13 @@ class CommandQueueTest : public ::testing::Test {
     CommandQueueTest() { deferrer.hold = true; }
 
     // A command that logs its start and keeps its Finished for the test to call.
-    CommandQueue::Command Keeping(std::string name) {
+    CommandQueue::Command Keeping(const std::string& name) {
         return [this, name](CommandQueue::Finished finished) {
             log.push_back(name);
             kept.push_back(std::move(finished));
         };
     }
-    CommandQueue::Command Quick(std::string name) {
+    CommandQueue::Command Quick(const std::string& name) {
         return [this, name](const CommandQueue::Finished&) { log.push_back(name); };
     }
 
