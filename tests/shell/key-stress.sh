@@ -7,13 +7,16 @@
 # farm in its title, must open no other window, and must end by itself with status 0 when its
 # window is closed.
 #
+# The program is the benchmark's build of it (bench/), whose measurement hooks take the "login"
+# command on standard input: the captcha is a picture the script cannot read.
+#
 # Usage (on a display with a window manager, see tests/support/with-window-manager.sh):
-#   key-stress.sh HERONFARM ACCOUNT_FILE_WRITER
+#   key-stress.sh HERONFARM_BENCH ACCOUNT_FILE_WRITER
 # HERONFARM_STRESS_SEED replays a run (its seed is printed first); HERONFARM_STRESS_SECONDS sets
 # how long the keys go on (default 30).
 set -uo pipefail
-heronfarm=${1:?usage: key-stress.sh HERONFARM ACCOUNT_FILE_WRITER}
-writer=${2:?usage: key-stress.sh HERONFARM ACCOUNT_FILE_WRITER}
+heronfarm=${1:?usage: key-stress.sh HERONFARM_BENCH ACCOUNT_FILE_WRITER}
+writer=${2:?usage: key-stress.sh HERONFARM_BENCH ACCOUNT_FILE_WRITER}
 seconds=${HERONFARM_STRESS_SECONDS:-30}
 seed=${HERONFARM_STRESS_SEED:-$(($(date +%s%N) % 2147483648))}
 echo "key-stress: seed $seed (replay with HERONFARM_STRESS_SEED=$seed)"
@@ -215,7 +218,7 @@ exec 3<> "$work/commands"
 APPDATA=$work/appdata XDG_CONFIG_HOME=$work/xdg/config XDG_CACHE_HOME=$work/xdg/cache \
     XDG_DATA_HOME=$work/xdg/data \
     QT_MESSAGE_PATTERN='%{if-category}%{category}: %{endif}%{if-fatal}QT-FATAL: %{endif}%{message}' \
-    "$heronfarm" --startup-report --bench-report < "$work/commands" > "$work/stdout" 2> "$work/stderr" 3>&- &
+    "$heronfarm" --startup-report < "$work/commands" > "$work/stdout" 2> "$work/stderr" 3>&- &
 pid=$!
 
 # The main window once it names a farm, and the friends login page loaded.
