@@ -10,6 +10,8 @@
 #   --runs    runs of each program (default 5)
 #   --idle    seconds of each idle measurement, shown and minimized (default 30; also positional)
 #   --build   the build directory holding both programs (default build; built when missing)
+# HeronFarm runs as bench/heronfarm-bench of the build: the program itself with the measurement
+# hooks of bench/MeasurementHooks.h, which print what happens and take commands on stdin.
 # The minimized start goes into the tray when `trayer` is installed (it then provides one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,9 +32,9 @@ while [ $# -gt 0 ]; do
     shift
 done
 
-if [ ! -x "$build/src/shell/heronfarm" ] || [ ! -x "$build/bench/minimal_webview" ]; then
+if [ ! -x "$build/bench/heronfarm-bench" ] || [ ! -x "$build/bench/minimal_webview" ]; then
     cmake -S . -B "$build" -G Ninja > /dev/null
-    cmake --build "$build" --target heronfarm minimal_webview > /dev/null
+    cmake --build "$build" --target heronfarm-bench minimal_webview > /dev/null
 fi
 
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
@@ -53,7 +55,7 @@ pids_to_end+=($!)
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 
-heronfarm="$build/src/shell/heronfarm --bench-report"
+heronfarm="$build/bench/heronfarm-bench"
 minimal="$build/bench/minimal_webview"
 now_ms() { date +%s%3N; }
 

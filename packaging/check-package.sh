@@ -2,7 +2,8 @@
 # Builds the Debian package from a finished build and checks what an installation would get: the
 # desktop entry and the metainfo validate, the manual page renders without a warning and names
 # every option of --help, the package holds the program, entry, icons, metainfo, manual and the
-# Flash player's files, and the program unpacked from it runs.
+# Flash player's files but not the benchmark's build, and the program unpacked from it runs and
+# carries no benchmark interface.
 set -euo pipefail
 build=$(cd "${1:?usage: check-package.sh BUILD_DIR}" && pwd)
 scratch=$(mktemp -d)
@@ -35,6 +36,10 @@ grep -q " $ruffle/core\.ruffle\.[0-9a-f]*\.js\$" "$scratch/contents" ||
     fail "the package lacks the Flash player's code chunks"
 grep -q " $ruffle/[0-9a-f]*\.wasm\.gz\$" "$scratch/contents" ||
     fail "the package lacks the Flash player's WebAssembly"
+# The benchmark's build of the program (bench/heronfarm-bench) stays in the build folder.
+! grep -q heronfarm-bench "$scratch/contents" || fail "the package holds the benchmark's program"
+programs=$(grep -o ' \./usr/bin/.\+$' "$scratch/contents" | tr -d ' ')
+[ "$programs" = ./usr/bin/heronfarm ] || fail "the package installs other programs: $programs"
 depends=$(dpkg-deb --field "$deb" Depends)
 for needed in libqt6webenginecore6 libqt6widgets6 libasound2 libqt6webenginecore6-bin fonts-noto-cjk; do
     grep -q "$needed" <<< "$depends" || fail "Depends lacks $needed: $depends"
@@ -53,6 +58,13 @@ help=$(QT_QPA_PLATFORM=offscreen "$program" --help)
 rendered=$(groff -k -man -Tascii -P-cbou "$man_page" 2> /dev/null)
 for option in $(grep -o -- '--[a-z-]*' <<< "$help" | sort -u); do
     grep -q -- "$option" <<< "$rendered" || fail "the manual page does not describe $option"
+done
+
+# The measurement hooks take commands on standard input: only the benchmark's build has them. The
+# option names are QStringLiterals, stored in UTF-16.
+texts=$(strings -a "$program"; strings -a -el "$program")
+for text in bench-report MeasurementHooks watch-movie; do
+    ! grep -qF "$text" <<< "$texts" || fail "the installed program holds the benchmark's $text"
 done
 
 version=$(QT_QPA_PLATFORM=offscreen "$program" --version)

@@ -15,6 +15,16 @@ echo "clang-format: checking the layout of src/, tests/, bench/ and fuzz/"
 find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
     xargs -0 clang-format --dry-run --Werror || status=1
 
+# One event loop: the user-interface thread never waits inside a nested loop or a sleep. Only the
+# clock's sleep, for the alert sound's worker thread, may block.
+echo "one event loop: no nested event loop or sleep in src/"
+if grep -rnE 'QEventLoop|processEvents|sendPostedEvents|sleep_for|usleep|[^A-Za-z]Sleep\(' src \
+    --include='*.cpp' --include='*.h' |
+    grep -vE '^src/common/(Clock\.h|SystemClock_(posix|win32)\.cpp):|^src/popup/AlertSoundWorker\.(h|cpp):'; then
+    echo "A nested event loop or a sleep is in src/ (above)." >&2
+    status=1
+fi
+
 echo "clang-tidy: checking the translation units of src/ and tests/ with $jobs jobs"
 if [ ! -f "$build/compile_commands.json" ]; then
     echo "No $build/compile_commands.json: configure and build first." >&2

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace heronfarm {
@@ -11,6 +12,14 @@ struct Account {
     std::string Number;
     std::string ScrambledPassword;
     bool operator==(const Account&) const = default;
+};
+
+// An account ready for the login form: the password in plain text, or none when the stored one
+// does not unscramble.
+struct LoginAccount {
+    std::string Nickname;
+    std::string Number;
+    std::optional<std::string> Password;
 };
 
 }  // namespace heronfarm

@@ -22,8 +22,8 @@ std::string AccountMenuCaption(int position, const std::string& nickname) {
     return std::to_string(position + 1) + gap + nickname + " " + AccountAccelText(position);
 }
 
-AccountMenu::AccountMenu(std::filesystem::path userCfgPath, Clock& clock, PasswordKey key)
-    : userCfgPath_(std::move(userCfgPath)), clock_(clock), key_(key) {}
+AccountMenu::AccountMenu(std::filesystem::path userCfgPath, Deferrer& deferrer, PasswordKey key)
+    : userCfgPath_(std::move(userCfgPath)), deferrer_(deferrer), key_(key) {}
 
 bool AccountMenu::Reload() {
     auto content = ReadAccountFile(userCfgPath_);
@@ -33,10 +33,15 @@ bool AccountMenu::Reload() {
     return true;
 }
 
-void AccountMenu::EnsureAccountFile() {
-    if (!WriteSampleAccountFile(userCfgPath_, key_)) return;
-    clock_.Sleep(std::chrono::milliseconds(200));
-    Reload();
+void AccountMenu::EnsureAccountFile(std::function<void()> then) {
+    if (!WriteSampleAccountFile(userCfgPath_, key_)) {
+        if (then) then();
+        return;
+    }
+    deferrer_.Defer(std::chrono::milliseconds(200), [this, then = std::move(then)] {
+        Reload();
+        if (then) then();
+    });
 }
 
 void AccountMenu::FillNextAccount(const std::function<void(int position)>& fill) {

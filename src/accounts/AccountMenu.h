@@ -8,7 +8,7 @@
 
 #include "accounts/Account.h"
 #include "accounts/PasswordScrambler.h"
-#include "common/Clock.h"
+#include "common/Deferrer.h"
 
 namespace heronfarm {
 
@@ -27,7 +27,7 @@ std::string AccountMenuCaption(int position, const std::string& nickname);
 // its account's position) and the F3 stepping position.
 class AccountMenu {
   public:
-    AccountMenu(std::filesystem::path userCfgPath, Clock& clock,
+    AccountMenu(std::filesystem::path userCfgPath, Deferrer& deferrer,
                 PasswordKey key = ProcessPasswordKey());
 
     const std::filesystem::path& UserCfgPath() const { return userCfgPath_; }
@@ -46,8 +46,10 @@ class AccountMenu {
     // Throws FileError when the file exists but cannot be read.
     bool Reload();
 
-    // Writes the sample file when there is none, pauses 200 ms and reloads.
-    void EnsureAccountFile();
+    // Writes the sample file when there is none and reloads it after a pause of 200 ms; then
+    // runs `then` (at once when the file was there). Throws FileError, before any pause, when
+    // the sample cannot be written.
+    void EnsureAccountFile(std::function<void()> then = {});
 
     // Steps to the next account and hands its position to `fill`; the position only moves on
     // once `fill` returned. Nothing happens without accounts.
@@ -55,7 +57,7 @@ class AccountMenu {
 
   private:
     std::filesystem::path userCfgPath_;
-    Clock& clock_;
+    Deferrer& deferrer_;
     PasswordKey key_;
     std::vector<Account> accounts_;
     std::int32_t lastFilled_ = -1;

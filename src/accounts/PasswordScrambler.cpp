@@ -88,4 +88,14 @@ std::string UnscramblePassword(std::string_view scrambled) {
     return UnscramblePassword(scrambled, ProcessPasswordKey());
 }
 
+LoginAccount ForLogin(const Account& account, const PasswordKey& key) {
+    LoginAccount login{account.Nickname, account.Number, std::nullopt};
+    try {
+        login.Password = UnscramblePassword(account.ScrambledPassword, key);
+    } catch (const AppError&) {
+        // Left empty: the form then gets the number and the fill reports the damaged password.
+    }
+    return login;
+}
+
 }  // namespace heronfarm

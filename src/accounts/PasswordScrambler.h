@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "accounts/Account.h"
 #include "common/DataDirectory.h"
 
 namespace heronfarm {
@@ -48,5 +49,8 @@ std::string ScramblePassword(std::string_view utf8Password);
 // The plain password as UTF-8 (its stored bytes read as GBK).
 std::string UnscramblePassword(std::string_view scrambled, const PasswordKey& key);
 std::string UnscramblePassword(std::string_view scrambled);
+
+// The account with its password unscrambled; a damaged password gives none.
+LoginAccount ForLogin(const Account& account, const PasswordKey& key);
 
 }  // namespace heronfarm

@@ -14,7 +14,7 @@ class Clock {
     virtual TimeValue TimeOfDay() = 0;
     // Milliseconds since an arbitrary start; wraps after 49.7 days like the Windows tick count.
     virtual std::uint32_t TickCount() = 0;
-    // Blocks the calling thread.
+    // Blocks the calling thread: for worker threads only; the user-interface thread defers.
     virtual void Sleep(std::chrono::milliseconds duration) = 0;
 };
 

@@ -8,15 +8,23 @@ namespace heronfarm {
 using namespace std::chrono_literals;
 
 namespace {
+
 constexpr std::uint32_t kQuietBeforeRefreshMs = 600'000;
+
+void Finish(const Done& done) {
+    if (done) done();
 }
 
+}  // namespace
+
 GamePanes::GamePanes(std::array<WebBrowser*, 3> panes, PaneHost& host, FarmTitle& title,
-                     Clock& clock, Dialogs& dialogs, Desktop& desktop, const HostSet& hosts)
+                     Clock& clock, Deferrer& deferrer, Dialogs& dialogs, Desktop& desktop,
+                     const HostSet& hosts)
     : panes_(panes),
       host_(host),
       title_(title),
       clock_(clock),
+      deferrer_(deferrer),
       dialogs_(dialogs),
       desktop_(desktop),
       hosts_(hosts),
@@ -40,7 +48,7 @@ int GamePanes::VisiblePane() const {
     return -1;
 }
 
-void GamePanes::SwitchToFarm(Farm farm) {
+void GamePanes::SwitchToFarm(Farm farm, Done done) {
     const bool friends = farm == Farm::Friends;
     const int pane = friends ? 0 : 1;
     const int other = friends ? 1 : 0;
@@ -57,20 +65,26 @@ void GamePanes::SwitchToFarm(Farm farm) {
             const bool atGame = ShowsGame(pane);
             const bool otherAtGame = ShowsGame(other);
             if (!atGame && !otherAtGame) {
-                Relogin();
-            } else if (otherAtGame && !atGame) {
+                Relogin(std::move(done));
+                return;
+            }
+            if (otherAtGame && !atGame) {
                 panes_[pane]->Stop();
                 panes_[pane]->Navigate(game);
             }
+            Finish(done);
             return;
         } catch (const std::exception&) {
             panes_[pane]->Stop();
-            if (!AskRetry(kSwitchFailedText)) return;
+            if (!AskRetry(kSwitchFailedText)) {
+                Finish(done);
+                return;
+            }
         }
     }
 }
 
-void GamePanes::Relogin() {
+void GamePanes::Relogin(Done done) {
     // Panes that have shown nothing yet have no load to stop or clear: the login page follows at
     // once instead of after the settling wait.
     const bool nothingShown = panes_[0]->LocationURL().empty() && panes_[1]->LocationURL().empty();
@@ -86,21 +100,29 @@ void GamePanes::Relogin() {
             panes_[1]->Navigate(kBlankPage);
             break;
         } catch (const std::exception&) {
-            if (!AskRetry(kReloginFailedText)) return;
+            if (!AskRetry(kReloginFailedText)) {
+                Finish(done);
+                return;
+            }
         }
     }
     // The pane is chosen now: a panel shown during the wait does not move the login elsewhere.
     const bool friends = host_.PanelVisible(0);
     const unsigned relogin = ++relogins_;
     if (nothingShown) {
-        OpenLoginPage(friends, relogin);
+        OpenLoginPage(friends, relogin, std::move(done));
     } else {
-        After(100ms, [this, friends, relogin] { OpenLoginPage(friends, relogin); });
+        deferrer_.Defer(100ms, [this, friends, relogin, done = std::move(done)] {
+            OpenLoginPage(friends, relogin, done);
+        });
     }
 }
 
-void GamePanes::OpenLoginPage(bool friends, unsigned relogin) {
-    if (relogin != relogins_) return;  // a later re-login has taken over
+void GamePanes::OpenLoginPage(bool friends, unsigned relogin, Done done) {
+    if (relogin != relogins_) {  // a later re-login has taken over
+        Finish(done);
+        return;
+    }
     try {
         if (friends) {
             panes_[0]->Navigate(addresses_.loginUrlFriends);
@@ -109,74 +131,95 @@ void GamePanes::OpenLoginPage(bool friends, unsigned relogin) {
         }
         host_.UpdateTitle({}, title_.FarmLabel);
     } catch (const std::exception&) {
-        if (AskRetry(kReloginFailedText)) Relogin();
+        if (AskRetry(kReloginFailedText)) {
+            Relogin(std::move(done));
+            return;
+        }
     }
-}
-
-void GamePanes::After(std::chrono::milliseconds wait, std::function<void()> action) {
-    if (defer_) {
-        defer_(wait, std::move(action));
-        return;
-    }
-    clock_.Sleep(wait);
-    action();
+    Finish(done);
 }
 
 void GamePanes::RefreshVisiblePane() {
     if (const int pane = VisiblePane(); pane >= 0) panes_[pane]->Refresh();
 }
 
-void GamePanes::OpenOldSchoolGame() {
-    if (!ShowsGame(1) || !host_.PanelVisible(1)) return;
+void GamePanes::OpenOldSchoolGame(Done done) {
+    if (!ShowsGame(1) || !host_.PanelVisible(1)) {
+        Finish(done);
+        return;
+    }
     panes_[1]->Stop();
-    clock_.Sleep(100ms);
-    panes_[1]->Navigate(addresses_.oldGameMovieSchool);
-    title_.FarmLabel = "校友^_^";
-    host_.UpdateTitle(title_.CurrentNickname, title_.FarmLabel);
+    deferrer_.Defer(100ms, [this, done = std::move(done)] {
+        panes_[1]->Navigate(addresses_.oldGameMovieSchool);
+        title_.FarmLabel = "校友^_^";
+        host_.UpdateTitle(title_.CurrentNickname, title_.FarmLabel);
+        Finish(done);
+    });
 }
 
-void GamePanes::OpenHomePage(const std::string& address) {
+void GamePanes::OpenHomePage(const std::string& address, Done done) {
     host_.SetPanelVisible(0, false);
     host_.SetPanelVisible(1, false);
     host_.SetPanelVisible(2, true);
     panes_[2]->Stop();
-    clock_.Sleep(100ms);
-    panes_[2]->Navigate(address);
+    deferrer_.Defer(100ms, [this, address, done = std::move(done)] {
+        panes_[2]->Navigate(address);
+        Finish(done);
+    });
 }
 
-void GamePanes::OpenFriendsHomePage() { OpenHomePage(addresses_.friendsHomePage); }
+void GamePanes::OpenFriendsHomePage(Done done) {
+    OpenHomePage(addresses_.friendsHomePage, std::move(done));
+}
 
-void GamePanes::OpenSchoolHomePage() { OpenHomePage(addresses_.schoolHomePage); }
+void GamePanes::OpenSchoolHomePage(Done done) {
+    OpenHomePage(addresses_.schoolHomePage, std::move(done));
+}
 
-void GamePanes::Redirect(int pane, const std::string& gameAddress) {
+void GamePanes::Redirect(int pane, const std::string& gameAddress, Done then) {
     panes_[pane]->Stop();
-    clock_.Sleep(300ms);
-    try {
-        panes_[pane]->Navigate(gameAddress);
-    } catch (const std::exception&) {
-        panes_[pane]->Stop();
-        if (AskRetry(kRedirectFailedText)) panes_[pane]->Navigate(gameAddress);
-    }
+    deferrer_.Defer(300ms, [this, pane, gameAddress, then = std::move(then)] {
+        try {
+            panes_[pane]->Navigate(gameAddress);
+        } catch (const std::exception&) {
+            panes_[pane]->Stop();
+            if (AskRetry(kRedirectFailedText)) panes_[pane]->Navigate(gameAddress);
+        }
+        Finish(then);
+    });
 }
 
-void GamePanes::FollowFarmStatusText(const std::string& text) {
+void GamePanes::FollowFarmStatusText(const std::string& text, Done done) {
     if (text.find(markers_.portal) != std::string::npos) {
-        Relogin();
+        Relogin(std::move(done));
         return;
     }
-    if (text.find(markers_.friendsUser) != std::string::npos)
-        Redirect(0, addresses_.gamePageFriends);
-    if (text.find(markers_.schoolFarm) != std::string::npos ||
-        text.find(markers_.schoolIndex) != std::string::npos) {
-        Redirect(1, addresses_.gameMovieSchool);
+    const bool school = text.find(markers_.schoolFarm) != std::string::npos ||
+                        text.find(markers_.schoolIndex) != std::string::npos;
+    auto redirectSchool = [this, school, done = std::move(done)] {
+        if (school) {
+            Redirect(1, addresses_.gameMovieSchool, done);
+        } else {
+            Finish(done);
+        }
+    };
+    if (text.find(markers_.friendsUser) != std::string::npos) {
+        Redirect(0, addresses_.gamePageFriends, std::move(redirectSchool));
+    } else {
+        redirectSchool();
     }
 }
 
-void GamePanes::FollowHomePageStatusText(const std::string& text) {
-    if (text.find(hosts_.publisherNumber) == std::string::npos) return;
+void GamePanes::FollowHomePageStatusText(const std::string& text, Done done) {
+    if (text.find(hosts_.publisherNumber) == std::string::npos) {
+        Finish(done);
+        return;
+    }
     panes_[2]->Stop();
-    clock_.Sleep(100ms);
-    panes_[2]->Navigate(kBlankPage);
+    deferrer_.Defer(100ms, [this, done = std::move(done)] {
+        panes_[2]->Navigate(kBlankPage);
+        Finish(done);
+    });
 }
 
 void GamePanes::MinuteTick() {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/Clock.h"
+#include "common/Deferrer.h"
 #include "common/Desktop.h"
 #include "common/Dialogs.h"
 #include "panes/AddressSet.h"
@@ -35,38 +36,37 @@ inline constexpr const char* kErrorCaption = "错误";
 
 enum class Farm { Friends, School };
 
+// Called when a command has run its last step; may be empty.
+using Done = std::function<void()>;
+
 // The three stacked panes: pane 1 the friends farm, pane 2 the school-mates farm, pane 3 a portal
 // home page. Both farms share one login, so while one pane shows its game the other farm's game
-// opens directly.
+// opens directly. The short waits between a pane's steps (letting a stopped load settle) are
+// deferred steps: the command goes on after the wait, and `done` follows its last step.
 class GamePanes {
   public:
     GamePanes(std::array<WebBrowser*, 3> panes, PaneHost& host, FarmTitle& title, Clock& clock,
-              Dialogs& dialogs, Desktop& desktop, const HostSet& hosts = HostSet::BuiltIn());
-
-    // Runs an action after a wait without blocking the thread, so that the browser engine,
-    // which shares the thread, goes on working meanwhile (a single-shot timer in the program).
-    // Without one the wait blocks on the clock and the action runs at once.
-    using Deferrer = std::function<void(std::chrono::milliseconds wait, std::function<void()>)>;
-    void SetDeferrer(Deferrer defer) { defer_ = std::move(defer); }
+              Deferrer& deferrer, Dialogs& dialogs, Desktop& desktop,
+              const HostSet& hosts = HostSet::BuiltIn());
 
     const HostSet& Hosts() const { return hosts_; }
     const AddressSet& Addresses() const { return addresses_; }
 
     // Shows the farm's pane (F1, F2): opens its game straight away when the other farm's game
     // is logged in, or the login page when neither is. A failure asks whether to try again.
-    void SwitchToFarm(Farm farm);
+    void SwitchToFarm(Farm farm, Done done = {});
     // Logs out both farm panes and opens the login page of the visible one (F10). The login
     // page is asked for after a wait; a re-login asked for meanwhile replaces the waiting one.
-    void Relogin();
+    void Relogin(Done done = {});
     // Reloads the visible pane (F5).
     void RefreshVisiblePane();
     // Replaces the showing school-mates game with its older movie.
-    void OpenOldSchoolGame();
-    void OpenFriendsHomePage();
-    void OpenSchoolHomePage();
+    void OpenOldSchoolGame(Done done = {});
+    void OpenFriendsHomePage(Done done = {});
+    void OpenSchoolHomePage(Done done = {});
     // Status texts of panes 1 and 2, and of pane 3.
-    void FollowFarmStatusText(const std::string& text);
-    void FollowHomePageStatusText(const std::string& text);
+    void FollowFarmStatusText(const std::string& text, Done done = {});
+    void FollowHomePageStatusText(const std::string& text, Done done = {});
     void RefuseNewWindow(bool& cancel) { cancel = true; }
     // Any pane finished a download; the page adjustments come first (see LoginPages).
     void NoteDownloadComplete() { LastDownloadTick = clock_.TickCount(); }
@@ -85,10 +85,9 @@ class GamePanes {
 
   private:
     bool AskRetry(const char* text);
-    void After(std::chrono::milliseconds wait, std::function<void()> action);
-    void OpenLoginPage(bool friends, unsigned relogin);
-    void Redirect(int pane, const std::string& gameAddress);
-    void OpenHomePage(const std::string& address);
+    void OpenLoginPage(bool friends, unsigned relogin, Done done);
+    void Redirect(int pane, const std::string& gameAddress, Done then);
+    void OpenHomePage(const std::string& address, Done done);
     // The pane whose panel is visible, in panel order; -1 when none is.
     int VisiblePane() const;
 
@@ -96,12 +95,12 @@ class GamePanes {
     PaneHost& host_;
     FarmTitle& title_;
     Clock& clock_;
+    Deferrer& deferrer_;
     Dialogs& dialogs_;
     Desktop& desktop_;
     const HostSet hosts_;
     const AddressSet addresses_;
     const StatusMarkers markers_;
-    Deferrer defer_;
     unsigned relogins_ = 0;  // counts re-logins, so that only the latest opens its login page
 };
 

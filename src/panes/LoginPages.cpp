@@ -1,101 +1,151 @@
 #include "panes/LoginPages.h"
 
-#include <exception>
-
 #include "common/Version.h"
 
 namespace heronfarm {
 
 namespace {
+
 constexpr int kLoginBoxWidth = 380;
+
+void Finish(const Done& done) {
+    if (done) done();
 }
 
+}  // namespace
+
 LoginPages::LoginPages(GamePanes& panes, PaneHost& host, FarmTitle& title, Dialogs& dialogs,
-                       Unscrambler unscramble, TrayHintSetter setTrayHint)
+                       TrayHintSetter setTrayHint)
     : panes_(panes),
       host_(host),
       title_(title),
       dialogs_(dialogs),
-      unscramble_(std::move(unscramble)),
       setTrayHint_(std::move(setTrayHint)) {}
 
-void LoginPages::AdjustLoadedPage(int pane) {
+void LoginPages::AdjustLoadedPage(int pane, Done done) {
     const AddressSet& a = panes_.Addresses();
+    Done noteDownload = [this, done = std::move(done)] {
+        panes_.NoteDownloadComplete();
+        Finish(done);
+    };
+    // The switch flag is read when its step comes, after the widening has answered.
+    auto switchToNormalLogin = [this](int pane, const std::string& address, Done then) {
+        if (panes_.SwitchedToNormalLogin) {
+            Finish(then);
+            return;
+        }
+        ClickNormalLogin(pane, address, std::move(then));
+    };
     if (pane == 0) {
-        FitGameContent(0, a.gamePageFriends);
-        WidenLoginBox(0, a.loginUrlFriends);
-        if (!panes_.SwitchedToNormalLogin) ClickNormalLogin(0, a.loginUrlFriends);
+        FitGameContent(0, a.gamePageFriends, [=, this] {
+            WidenLoginBox(0, a.loginUrlFriends,
+                          [=] { switchToNormalLogin(0, a.loginUrlFriends, noteDownload); });
+        });
     } else if (pane == 1) {
         // The school-mates game is the movie itself: nothing to fit.
-        WidenLoginBox(1, a.loginUrlSchool);
-        if (!panes_.SwitchedToNormalLogin) ClickNormalLogin(1, a.loginUrlSchool);
+        WidenLoginBox(1, a.loginUrlSchool,
+                      [=] { switchToNormalLogin(1, a.loginUrlSchool, noteDownload); });
+    } else {
+        noteDownload();
     }
-    panes_.NoteDownloadComplete();
 }
 
-void LoginPages::FitGameContent(int pane, const std::string& address) {
+void LoginPages::FitGameContent(int pane, const std::string& address, Done done) {
     WebBrowser& browser = panes_.Pane(pane);
-    try {
-        if (browser.LocationURL() != address) return;
-        browser.SetElementHeight("myContent", browser.Height());
-        browser.SetElementWidth("myContent", browser.Width() - 5);
-    } catch (const std::exception&) {
-        // The next download tries again.
+    if (browser.LocationURL() != address) {
+        Finish(done);
+        return;
     }
+    // An element that is missing ends the fit silently; the next download tries again.
+    browser.SetElementHeight("myContent", browser.Height(),
+                             [&browser, done = std::move(done)](const DocumentOutcome& height) {
+                                 if (!height.done) {
+                                     Finish(done);
+                                     return;
+                                 }
+                                 browser.SetElementWidth(
+                                     "myContent", browser.Width() - 5,
+                                     [done](const DocumentOutcome&) { Finish(done); });
+                             });
 }
 
-void LoginPages::WidenLoginBox(int pane, const std::string& address) {
+void LoginPages::WidenLoginBox(int pane, const std::string& address, Done done) {
     WebBrowser& browser = panes_.Pane(pane);
-    try {
-        if (browser.LocationURL() == address) browser.SetElementStyleWidth("login", kLoginBoxWidth);
-    } catch (const std::exception&) {
+    if (browser.LocationURL() != address) {
+        Finish(done);
+        return;
     }
+    browser.SetElementStyleWidth(
+        "login", kLoginBoxWidth,
+        [done = std::move(done)](const DocumentOutcome&) { Finish(done); });
 }
 
-void LoginPages::ClickNormalLogin(int pane, const std::string& address) {
+void LoginPages::ClickNormalLogin(int pane, const std::string& address, Done done) {
     WebBrowser& browser = panes_.Pane(pane);
-    try {
-        if (browser.LocationURL() != address) return;
-        browser.ClickElement("label_switch_normal");
-        panes_.SwitchedToNormalLogin = true;
-    } catch (const std::exception&) {
-        // Still false: the next download of a login page clicks again.
+    if (browser.LocationURL() != address) {
+        Finish(done);
+        return;
     }
+    browser.ClickElement("label_switch_normal",
+                         [this, done = std::move(done)](const DocumentOutcome& click) {
+                             // Still false when it failed: the next login page clicks again.
+                             if (click.done) panes_.SwitchedToNormalLogin = true;
+                             Finish(done);
+                         });
 }
 
-void LoginPages::FillLoginForm(const Account& account) {
+void LoginPages::OfferLoginPage(Done done) {
+    if (dialogs_.ShowMessage(kNoLoginPageText, kErrorCaption, DialogIcon::Error,
+                             DialogButtons::YesNo) == DialogAnswer::Yes) {
+        panes_.Relogin(std::move(done));
+        return;
+    }
+    Finish(done);
+}
+
+void LoginPages::FailFill(Done done) {
+    // The title names no account now, and neither does the nickname kept for later titles.
+    title_.CurrentNickname.clear();
+    host_.UpdateTitle({}, title_.FarmLabel);
+    OfferLoginPage(std::move(done));
+}
+
+void LoginPages::FillLoginForm(const LoginAccount& account, Done done) {
     const AddressSet& a = panes_.Addresses();
     WebBrowser& browser = panes_.Pane(panes_.LoginPane());
     const std::string location = browser.LocationURL();
     if (location == a.gamePageFriends || location == a.gameMovieSchool) {
         dialogs_.ShowMessage(kGameShowingText, kErrorCaption, DialogIcon::Error, DialogButtons::Ok);
+        Finish(done);
         return;
     }
-    auto offerLoginPage = [this] {
-        if (dialogs_.ShowMessage(kNoLoginPageText, kErrorCaption, DialogIcon::Error,
-                                 DialogButtons::YesNo) == DialogAnswer::Yes) {
-            panes_.Relogin();
-        }
-    };
     if (location != a.loginUrlFriends && location != a.loginUrlSchool) {
-        offerLoginPage();
+        OfferLoginPage(std::move(done));
         return;
     }
-    try {
-        browser.SetNamedInputValue("u", account.Number);
-        title_.CurrentNickname = account.Nickname;
-        const std::string password = unscramble_(account.ScrambledPassword);
-        browser.SetElementValue("p", password);
-        browser.FocusElement("verifycode");
+    // Whatever a failed step had already done stays done (the number typed, say).
+    auto fail = [this, done](const DocumentOutcome&) { FailFill(done); };
+    auto named = [this, account, done] {
         host_.UpdateTitle(account.Nickname, title_.FarmLabel);
         setTrayHint_(VersionedTrayHint() + "\r\n[" + account.Nickname + "(" + account.Number +
                      ")]");
-    } catch (const std::exception&) {
-        // The title names no account now, and neither does the nickname kept for later titles.
-        title_.CurrentNickname.clear();
-        host_.UpdateTitle({}, title_.FarmLabel);
-        offerLoginPage();
-    }
+        Finish(done);
+    };
+    auto focusCaptcha = [&browser, named, fail](const DocumentOutcome& password) {
+        if (!password.done) return fail(password);
+        browser.FocusElement("verifycode", [named, fail](const DocumentOutcome& focus) {
+            if (!focus.done) return fail(focus);
+            named();
+        });
+    };
+    browser.SetNamedInputValue(
+        "u", account.Number,
+        [this, &browser, account, focusCaptcha, fail](const DocumentOutcome& number) {
+            if (!number.done) return fail(number);
+            title_.CurrentNickname = account.Nickname;
+            if (!account.Password) return fail(DocumentOutcome::Missing("password"));
+            browser.SetElementValue("p", *account.Password, focusCaptcha);
+        });
 }
 
 }  // namespace heronfarm

@@ -16,31 +16,33 @@ inline constexpr const char* kNoLoginPageText =
     "请下载新版本。\r\n\r\n请单击 [是] 转到登录页面， 单击 [否] 取消此次操作。";
 
 // Adjusts the login and game pages as they load, and fills the login form from a saved account.
+// Each page operation is one step whose answer continues the command; `done` follows the last.
 class LoginPages {
   public:
-    using Unscrambler = std::function<std::string(const std::string& scrambled)>;
     using TrayHintSetter = std::function<void(const std::string& hint)>;
 
     LoginPages(GamePanes& panes, PaneHost& host, FarmTitle& title, Dialogs& dialogs,
-               Unscrambler unscramble, TrayHintSetter setTrayHint);
+               TrayHintSetter setTrayHint);
 
     // A download of pane 0, 1 or 2 has ended: fits the game and readies the login form.
-    void AdjustLoadedPage(int pane);
+    void AdjustLoadedPage(int pane, Done done = {});
     // Each acts only while the pane shows exactly `address`, and swallows its errors.
-    void FitGameContent(int pane, const std::string& address);
-    void WidenLoginBox(int pane, const std::string& address);
-    void ClickNormalLogin(int pane, const std::string& address);
+    void FitGameContent(int pane, const std::string& address, Done done = {});
+    void WidenLoginBox(int pane, const std::string& address, Done done = {});
+    void ClickNormalLogin(int pane, const std::string& address, Done done = {});
 
     // Puts the account's number and password into the visible farm's login form and the keyboard
     // focus into the captcha field; refuses a game or any other page with a message.
-    void FillLoginForm(const Account& account);
+    void FillLoginForm(const LoginAccount& account, Done done = {});
 
   private:
+    void OfferLoginPage(Done done);
+    void FailFill(Done done);
+
     GamePanes& panes_;
     PaneHost& host_;
     FarmTitle& title_;
     Dialogs& dialogs_;
-    Unscrambler unscramble_;
     TrayHintSetter setTrayHint_;
 };
 

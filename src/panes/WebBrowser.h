@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/Errors.h"
+#include "common/Listeners.h"
 
 namespace heronfarm {
 
@@ -18,6 +19,16 @@ class BrowserError : public AppError {
   public:
     using AppError::AppError;
 };
+
+// How a document operation ended: done, or what was missing (the text of a DocumentError).
+struct DocumentOutcome {
+    bool done = false;
+    std::string missing;
+
+    static DocumentOutcome Done() { return {true, {}}; }
+    static DocumentOutcome Missing(std::string what) { return {false, std::move(what)}; }
+};
+using DocumentAnswer = std::function<void(const DocumentOutcome& outcome)>;
 
 // One browser pane as the program uses it.
 class WebBrowser {
@@ -34,21 +45,24 @@ class WebBrowser {
     virtual int Width() const = 0;
     virtual int Height() const = 0;
 
-    // Document operations; each throws DocumentError naming what was missing.
+    // Document operations. Each returns at once and answers once, on the user-interface thread:
+    // done, or what was missing. A pane that goes away first drops the answer.
     // Puts the value of the first element with that name or id (the "all" collection).
-    virtual void SetNamedInputValue(const std::string& name, const std::string& value) = 0;
-    virtual void SetElementValue(const std::string& id, const std::string& value) = 0;
-    virtual void FocusElement(const std::string& id) = 0;
-    virtual void ClickElement(const std::string& id) = 0;
-    virtual void SetElementHeight(const std::string& id, int pixels) = 0;
-    virtual void SetElementWidth(const std::string& id, int pixels) = 0;
-    virtual void SetElementStyleWidth(const std::string& id, int pixels) = 0;
+    virtual void SetNamedInputValue(const std::string& name, const std::string& value,
+                                    DocumentAnswer answer) = 0;
+    virtual void SetElementValue(const std::string& id, const std::string& value,
+                                 DocumentAnswer answer) = 0;
+    virtual void FocusElement(const std::string& id, DocumentAnswer answer) = 0;
+    virtual void ClickElement(const std::string& id, DocumentAnswer answer) = 0;
+    virtual void SetElementHeight(const std::string& id, int pixels, DocumentAnswer answer) = 0;
+    virtual void SetElementWidth(const std::string& id, int pixels, DocumentAnswer answer) = 0;
+    virtual void SetElementStyleWidth(const std::string& id, int pixels, DocumentAnswer answer) = 0;
 
     // Events, delivered on the user-interface thread outside the engine's own callbacks.
-    std::function<void(const std::string& text)> onStatusTextChange;
-    std::function<void()> onDownloadComplete;
-    // The handler may leave `cancel` false, but the pane never opens a window anyway.
-    std::function<void(bool& cancel)> onNewWindow;
+    Listeners<const std::string&> statusTextChanged;
+    Listeners<> downloadCompleted;
+    // A listener may leave `cancel` false, but the pane never opens a window anyway.
+    Listeners<bool&> newWindowRequested;
 };
 
 }  // namespace heronfarm

@@ -1,5 +1,6 @@
 #include "shell/LegacyFiles.h"
 
+#include "common/DataDirectory.h"
 #include "common/Errors.h"
 #include "common/TextFile.h"
 
@@ -28,6 +29,11 @@ void MoveLegacyFiles(const std::filesystem::path& programDirectory,
                      const std::filesystem::path& userCfgPath) {
     MoveLegacyFile(programDirectory, timerSetCfgPath, FileAccess::Normal);
     MoveLegacyFile(programDirectory, userCfgPath, FileAccess::OwnerOnly);
+}
+
+void PrepareDataDirectory(const DataPaths& paths, const std::filesystem::path& programDirectory) {
+    EnsureDirectory(paths.dataDir);
+    MoveLegacyFiles(programDirectory, paths.timerSetCfg, paths.userCfg);
 }
 
 }  // namespace heronfarm

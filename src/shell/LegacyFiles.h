@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "shell/DataPaths.h"
+
 namespace heronfarm {
 
 // An older installation kept TimerSet.cfg and User.cfg beside the program. Each one is copied
@@ -10,5 +12,9 @@ namespace heronfarm {
 void MoveLegacyFiles(const std::filesystem::path& programDirectory,
                      const std::filesystem::path& timerSetCfgPath,
                      const std::filesystem::path& userCfgPath);
+
+// Start-up: creates the data directory when missing, then moves an older installation's files
+// into it.
+void PrepareDataDirectory(const DataPaths& paths, const std::filesystem::path& programDirectory);
 
 }  // namespace heronfarm

@@ -22,6 +22,7 @@
 #include "localservice/qt/LocalLumoService.h"
 #include "panes/HostMap.h"
 #include "panes/qt/FlashEmulation.h"
+#include "panes/qt/GamePaneController.h"
 #include "panes/qt/QtWebBrowser.h"
 #include "popup/AlsaSoundOutput.h"
 #include "shell/DataPaths.h"
@@ -29,9 +30,11 @@
 #include "shell/qt/HeronFarmApplication.h"
 #include "shell/qt/HeronFarmProgram.h"
 #include "shell/qt/MainWindow.h"
-#include "shell/qt/MeasurementHooks.h"
 #include "shell/qt/StartupWarning.h"
 #include "shell/qt/TerminationSignals.h"
+#ifdef HERONFARM_MEASUREMENT_HOOKS
+#include "bench/MeasurementHooks.h"
+#endif
 
 using namespace heronfarm;
 
@@ -69,7 +72,6 @@ struct Options {
     bool localService = true;
     bool minimized = false;
     bool startupReport = false;
-    bool benchReport = false;
     bool forceLocalService = false;
     bool printHosts = false;
     bool flashEmulation = true;
@@ -85,8 +87,6 @@ const QCommandLineOption kHostsOption(QStringLiteral("hosts"), QString(), QStrin
 const QCommandLineOption kLocalServiceOption(QStringLiteral("local-service"));
 const QCommandLineOption kPrintHostsOption(QStringLiteral("print-hosts"));
 const QCommandLineOption kNoFlashEmulationOption(QStringLiteral("no-flash-emulation"));
-// For bench/run_benchmarks.sh only, so not in the help.
-const QCommandLineOption kBenchReportOption(QStringLiteral("bench-report"));
 
 // Reads our options; anything else (Qt's own options among them) is left for the application.
 Options ParseOptions(int argc, char** argv) {
@@ -97,7 +97,7 @@ Options ParseOptions(int argc, char** argv) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({kHelpOption, kVersionOption, kNoLocalServiceOption, kMinimizedOption,
                        kStartupReportOption, kHostsOption, kLocalServiceOption, kPrintHostsOption,
-                       kNoFlashEmulationOption, kBenchReportOption});
+                       kNoFlashEmulationOption});
     (void)parser.parse(arguments);  // unknown options are Qt's
     Options options;
     // The first of --help and --version wins.
@@ -109,7 +109,6 @@ Options ParseOptions(int argc, char** argv) {
     options.localService = !parser.isSet(kNoLocalServiceOption);
     options.minimized = parser.isSet(kMinimizedOption);
     options.startupReport = parser.isSet(kStartupReportOption);
-    options.benchReport = parser.isSet(kBenchReportOption);
     options.forceLocalService = parser.isSet(kLocalServiceOption);
     options.printHosts = parser.isSet(kPrintHostsOption);
     options.flashEmulation = !parser.isSet(kNoFlashEmulationOption);
@@ -121,8 +120,7 @@ Options ParseOptions(int argc, char** argv) {
 std::vector<char*> ApplicationArguments(int argc, char** argv) {
     const QStringList ours = kNoLocalServiceOption.names() + kMinimizedOption.names() +
                              kStartupReportOption.names() + kLocalServiceOption.names() +
-                             kPrintHostsOption.names() + kNoFlashEmulationOption.names() +
-                             kBenchReportOption.names();
+                             kPrintHostsOption.names() + kNoFlashEmulationOption.names();
     std::vector<char*> arguments{argv[0]};
     for (int i = 1; i < argc; ++i) {
         QString name = QString::fromLocal8Bit(argv[i]);
@@ -254,23 +252,21 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         });
         WebBrowser* friendsPane = &program->pane(0);
-        auto previous = friendsPane->onDownloadComplete;
-        const std::string loginPage = window.panes()->Addresses().loginUrlFriends;
-        friendsPane->onDownloadComplete = [friendsPane, previous, loginPage,
-                                           reported = false]() mutable {
-            if (previous) previous();
+        const std::string loginPage = program->gamePanes().panes().Addresses().loginUrlFriends;
+        friendsPane->downloadCompleted.Add([friendsPane, loginPage, reported = false]() mutable {
             if (reported || friendsPane->LocationURL() != loginPage) return;
             reported = true;
             std::printf("first-load-epoch-ms %lld\n", EpochMilliseconds());
             std::fflush(stdout);
-        };
+        });
     }
 
     if (!mapError.empty()) WarnOnceShown(window, dialogs, mapError);
-    if (options.benchReport) {
-        new MeasurementHooks(
-            *program, [&service] { return service.Site().LatestCaptcha(); }, &window);
-    }
+#ifdef HERONFARM_MEASUREMENT_HOOKS
+    // The benchmark's build (bench/heronfarm-bench), driven by bench/run_benchmarks.sh.
+    new MeasurementHooks(
+        *program, [&service] { return service.Site().LatestCaptcha(); }, &window);
+#endif
 
     TerminationSignals endOfSession([&window] { window.close(); }, &app);
     window.showAsPlaced(options.minimized);

@@ -17,7 +17,7 @@
 #include "accounts/qt/AccountManagerDialog.h"
 #include "accounts/qt/QtAccountMenu.h"
 #include "common/TextFile.h"
-#include "fakes/FakeClock.h"
+#include "fakes/FakeDeferrer.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FileFixtures.h"
 #include "fakes/TempDir.h"
@@ -27,7 +27,7 @@ namespace {
 
 using testing::Spill;
 
-using testing::FakeClock;
+using testing::FakeDeferrer;
 using testing::FakeDialogs;
 using testing::TempDir;
 
@@ -45,9 +45,9 @@ std::string NumberedAccounts(int count) {
 class AccountManagerTest : public ::testing::Test {
   protected:
     TempDir dir;
-    FakeClock clock;
+    FakeDeferrer deferrer;
     FakeDialogs dialogs;
-    QtAccountMenu menu{dir / "User.cfg", clock, dialogs, nullptr, nullptr, DefaultPasswordKey()};
+    QtAccountMenu menu{dir / "User.cfg", deferrer, dialogs, nullptr, nullptr, DefaultPasswordKey()};
     AccountManagerDialog form{menu, dialogs};
     QLabel* accountsLabel = Find<QLabel>("Label1");
     QTableWidget* grid = Find<QTableWidget>("StringGrid1");
@@ -127,7 +127,8 @@ TEST_F(AccountManagerTest, FirstOpeningWritesTheSampleOwnerOnlyAndShowsIt) {
     struct stat info {};
     ASSERT_EQ(stat(UserCfg().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
-    EXPECT_EQ(clock.sleeps, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(200)});
+    EXPECT_EQ(deferrer.waits,
+              std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(200)});
     EXPECT_EQ(Grid(), (Rows{{"1", "小禾", "200900809"}}));
     ASSERT_EQ(menu.accounts().size(), 1u);
     EXPECT_EQ(menu.menu()->actions().size(), 1);

@@ -5,7 +5,7 @@
 #include "accounts/AccountMenu.h"
 #include "common/Errors.h"
 #include "common/TextFile.h"
-#include "fakes/FakeClock.h"
+#include "fakes/FakeDeferrer.h"
 #include "fakes/FileFixtures.h"
 #include "fakes/TempDir.h"
 
@@ -14,7 +14,7 @@ namespace {
 
 using testing::Spill;
 
-using testing::FakeClock;
+using testing::FakeDeferrer;
 using testing::TempDir;
 
 std::string Accounts(int count) {
@@ -54,8 +54,8 @@ TEST(AccountMenuCaption, FourBlanksUpToNineThenTwo) {
 class AccountMenuTest : public ::testing::Test {
   protected:
     TempDir dir;
-    FakeClock clock;
-    AccountMenu menu{dir / "User.cfg", clock, DefaultPasswordKey()};
+    FakeDeferrer deferrer;
+    AccountMenu menu{dir / "User.cfg", deferrer, DefaultPasswordKey()};
     int reloads = 0;
     std::vector<int> filled;
 
@@ -114,7 +114,8 @@ TEST_F(AccountMenuTest, MissingFileKeepsTheEntries) {
 
 TEST_F(AccountMenuTest, EnsureAccountFileWritesTheSamplePausesAndReloads) {
     menu.EnsureAccountFile();
-    EXPECT_EQ(clock.sleeps, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(200)});
+    EXPECT_EQ(deferrer.waits,
+              std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(200)});
     ASSERT_EQ(menu.Accounts().size(), 1u);
     EXPECT_EQ(menu.Accounts()[0].Nickname, "小禾");
     EXPECT_EQ(menu.Accounts()[0].Number, "200900809");
@@ -123,23 +124,23 @@ TEST_F(AccountMenuTest, EnsureAccountFileWritesTheSamplePausesAndReloads) {
     EXPECT_EQ(reloads, 1);
 
     menu.EnsureAccountFile();  // the file is there now
-    EXPECT_EQ(clock.sleeps.size(), 1u);
+    EXPECT_EQ(deferrer.waits.size(), 1u);
     EXPECT_EQ(reloads, 1);
 }
 
 TEST_F(AccountMenuTest, EnsureAccountFileLeavesAnEmptyFileAlone) {
     Spill(dir / "User.cfg", "");
     menu.EnsureAccountFile();
-    EXPECT_TRUE(clock.sleeps.empty());
+    EXPECT_TRUE(deferrer.waits.empty());
     EXPECT_EQ(ReadWholeFile(dir / "User.cfg"), "");
 }
 
 TEST(AccountMenuFailure, FailedSampleWriteStopsBeforeThePause) {
     TempDir dir;
-    FakeClock clock;
-    AccountMenu menu{dir / "missing" / "User.cfg", clock, DefaultPasswordKey()};
+    FakeDeferrer deferrer;
+    AccountMenu menu{dir / "missing" / "User.cfg", deferrer, DefaultPasswordKey()};
     EXPECT_THROW(menu.EnsureAccountFile(), FileError);
-    EXPECT_TRUE(clock.sleeps.empty());
+    EXPECT_TRUE(deferrer.waits.empty());
     EXPECT_TRUE(menu.Accounts().empty());
 }
 

@@ -10,7 +10,7 @@
 #include "accounts/qt/QtAccountMenu.h"
 #include "common/Errors.h"
 #include "common/TextFile.h"
-#include "fakes/FakeClock.h"
+#include "fakes/FakeDeferrer.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FileFixtures.h"
 #include "fakes/TempDir.h"
@@ -20,14 +20,14 @@ namespace {
 
 using testing::Spill;
 
-using testing::FakeClock;
+using testing::FakeDeferrer;
 using testing::FakeDialogs;
 using testing::TempDir;
 
 class QuickFillMenuTest : public ::testing::Test {
   protected:
     TempDir dir;
-    FakeClock clock;
+    FakeDeferrer deferrer;
     FakeDialogs dialogs;
     QWidget window;
     QPushButton* fillButton = new QPushButton("填表 F3", &window);
@@ -35,7 +35,7 @@ class QuickFillMenuTest : public ::testing::Test {
     QtAccountMenu::MenuPopUp popUnderFillButton = [this](QMenu* menu) {
         menu->popup(fillButton->mapToGlobal(QPoint(0, fillButton->height())));
     };
-    QtAccountMenu menu{dir / "User.cfg",   clock,     dialogs,
+    QtAccountMenu menu{dir / "User.cfg",   deferrer,  dialogs,
                        popUnderFillButton, popupMenu, DefaultPasswordKey()};
     AccountManagerDialog form{menu, dialogs, &window};
     std::vector<std::string> filled;
@@ -44,7 +44,7 @@ class QuickFillMenuTest : public ::testing::Test {
         window.setGeometry(100, 100, 400, 300);
         fillButton->setGeometry(217, 4, 80, 25);
         window.show();
-        menu.setFillHook([this](const Account& account) { filled.push_back(account.Number); });
+        menu.setFillHook([this](const LoginAccount& account) { filled.push_back(account.Number); });
     }
 
     void Load(const std::string& bytes) {
@@ -100,27 +100,27 @@ TEST_F(QuickFillMenuTest, EmptyMenuOffersTheAccountManager) {
     });
     menu.showMenuOrOfferManager();
     EXPECT_EQ(rowsShown, 1);
-    EXPECT_EQ(clock.sleeps.size(), 1u);
+    EXPECT_EQ(deferrer.waits.size(), 1u);
     ASSERT_EQ(menu.accounts().size(), 1u);
     EXPECT_EQ(menu.accounts()[0].Nickname, "小禾");
     EXPECT_EQ(menu.menu()->actions().size(), 1);
 }
 
 TEST_F(QuickFillMenuTest, FailedSampleWriteShowsTheErrorAndOpensNothing) {
-    QtAccountMenu broken{dir / "missing" / "User.cfg", clock,   dialogs,
-                         popUnderFillButton,           nullptr, DefaultPasswordKey()};
+    QtAccountMenu broken{dir / "missing" / "User.cfg", deferrer, dialogs,
+                         popUnderFillButton,           nullptr,  DefaultPasswordKey()};
     AccountManagerDialog brokenForm{broken, dialogs, &window};
     broken.openAccountManager();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].caption, "LumoFarm");
     EXPECT_EQ(dialogs.shown[0].icon, DialogIcon::Error);
     EXPECT_FALSE(brokenForm.isVisible());
-    EXPECT_TRUE(clock.sleeps.empty());
+    EXPECT_TRUE(deferrer.waits.empty());
 }
 
 TEST_F(QuickFillMenuTest, FillErrorsAreShownAndAReloadDuringAFillIsSafe) {
     Load(kThreeAccounts);
-    menu.setFillHook([this](const Account& account) {
+    menu.setFillHook([this](const LoginAccount& account) {
         Spill(dir / "User.cfg", "only\t9\tAB\r\n");
         menu.reload();
         throw AppError("fill failed for " + account.Number);

@@ -23,6 +23,7 @@
 #include "common/qt/OwnedWindows.h"
 #include "common/qt/QtDialogs.h"
 #include "fakes/FakeClock.h"
+#include "fakes/FakeDeferrer.h"
 #include "fakes/FakeDesktop.h"
 #include "fakes/TempDir.h"
 #include "reminders/qt/ReminderSettingsDialog.h"
@@ -152,13 +153,14 @@ class OwnedWindowsTest : public ::testing::Test {
 
     TempDir dir;
     FakeClock clock;
+    testing::FakeDeferrer deferrer;
     FakeDesktop desktop;
     QWidget mainWindow;
     QtDialogs dialogs{&mainWindow};
 };
 
 TEST_F(OwnedWindowsTest, OwnedWindowsStayAboveTheMainWindowWithoutTaskbarEntries) {
-    QtAccountMenu accounts{dir.path() / "User.cfg", clock, dialogs, nullptr, nullptr,
+    QtAccountMenu accounts{dir.path() / "User.cfg", deferrer, dialogs, nullptr, nullptr,
                            DefaultPasswordKey()};
     const std::unique_ptr<QWidget> windows[] = {
         std::make_unique<TimetableWindow>(clock, dialogs, &mainWindow),

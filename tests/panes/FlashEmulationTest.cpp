@@ -73,7 +73,7 @@ class FlashEmulationTest : public ::testing::Test {
         parent.resize(480, 360);
         pane = new QtWebBrowser(&profile, &parent);
         pane->View()->resize(480, 360);
-        pane->onDownloadComplete = [this] { ++downloads; };
+        pane->downloadCompleted.Add([this] { ++downloads; });
         parent.show();
     }
 

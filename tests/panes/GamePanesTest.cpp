@@ -19,7 +19,7 @@ TEST_F(GamePanesTest, StartingLoggedOutOpensTheFriendsLoginPageAndF2ReLogsInTher
                             "2:Navigate about:blank", "1:Stop", "2:Stop", "1:Navigate about:blank",
                             "2:Navigate about:blank", "1:Navigate " + A().loginUrlFriends));
     // Nothing was shown yet, so nothing needs to settle before the login page.
-    EXPECT_TRUE(clock.sleeps.empty());
+    EXPECT_TRUE(deferrer.waits.empty());
     EXPECT_THAT(host.titles, ElementsAre("|好友", "|好友"));
     EXPECT_EQ(host.visible, (std::array<bool, 3>{true, false, false}));
 
@@ -27,7 +27,8 @@ TEST_F(GamePanesTest, StartingLoggedOutOpensTheFriendsLoginPageAndF2ReLogsInTher
     EXPECT_EQ(pane1.location, "about:blank");
     EXPECT_EQ(pane2.location, A().loginUrlSchool);
     // The friends login page was being shown: its load is stopped and cleared first.
-    EXPECT_EQ(clock.sleeps, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(100)});
+    EXPECT_EQ(deferrer.waits,
+              std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(100)});
     EXPECT_EQ(host.visible, (std::array<bool, 3>{false, true, false}));
     EXPECT_EQ(title.FarmLabel, "校友");
 }
@@ -102,8 +103,8 @@ TEST_F(GamePanesTest, StatusTextsSendThePanesToTheirGames) {
     panes.FollowFarmStatusText("正在打开 " + user + " 和 " + school);
     EXPECT_THAT(Calls(), ElementsAre("1:Stop", "1:Navigate " + A().gamePageFriends, "2:Stop",
                                      "2:Navigate " + A().gameMovieSchool));
-    EXPECT_EQ(clock.sleeps.size(), 2u);
-    EXPECT_EQ(clock.sleeps[0], std::chrono::milliseconds(300));
+    EXPECT_EQ(deferrer.waits.size(), 2u);
+    EXPECT_EQ(deferrer.waits[0], std::chrono::milliseconds(300));
 
     panes.FollowFarmStatusText("http://school.lumo.example/index.php?mod=farm");
     EXPECT_THAT(Calls(), ElementsAre("2:Stop", "2:Navigate " + A().gameMovieSchool));
@@ -237,16 +238,11 @@ TEST_F(GamePanesTest, AFailingRedirectIsTriedOnceMoreOnYes) {
 class DeferredReloginTest : public GamePanesTest {
   protected:
     DeferredReloginTest() {
-        panes.SetDeferrer([this](std::chrono::milliseconds wait, std::function<void()> action) {
-            waits.push_back(wait);
-            waiting.push_back(std::move(action));
-        });
+        deferrer.hold = true;
         // A re-login after the friends game has been shown, as one that the portal starts.
         pane1.location = A().gamePageFriends;
     }
-    void RunWaiting() {
-        for (auto& action : std::exchange(waiting, {})) action();
-    }
+    void RunWaiting() { deferrer.RunHeld(); }
     std::vector<std::string> Navigations() {
         std::vector<std::string> navigations;
         for (const auto& call : Calls()) {
@@ -258,8 +254,7 @@ class DeferredReloginTest : public GamePanesTest {
         return navigations;
     }
 
-    std::vector<std::chrono::milliseconds> waits;
-    std::vector<std::function<void()>> waiting;
+    const std::vector<std::chrono::milliseconds>& waits = deferrer.waits;
 };
 
 TEST_F(DeferredReloginTest, TheLoginPageFollowsTheWaitWithoutBlockingAndInTheSameOrder) {
@@ -267,7 +262,7 @@ TEST_F(DeferredReloginTest, TheLoginPageFollowsTheWaitWithoutBlockingAndInTheSam
     panes.Relogin();
     EXPECT_THAT(Calls(), ElementsAre("1:Navigate about:blank", "2:Navigate about:blank", "1:Stop",
                                      "2:Stop", "1:Navigate about:blank", "2:Navigate about:blank"));
-    EXPECT_THAT(clock.sleeps, IsEmpty());
+    EXPECT_EQ(deferrer.HeldCount(), 1u);  // waiting, not blocking
     EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(100)});
     EXPECT_THAT(host.titles, IsEmpty());
 
@@ -307,9 +302,10 @@ TEST_F(DeferredReloginTest, WhatHappensDuringTheWaitDoesNotChangeWhereTheLoginPa
              w.panes.SwitchToFarm(Farm::Friends);
          },
          {"1:Navigate " + a.loginUrlFriends}},
+        // The home page's own wait began after the login page's, so it ends after it.
         {"the home page pane shown",
          [](PanesWorld& w) { w.panes.OpenFriendsHomePage(); },
-         {"3:Navigate " + a.friendsHomePage, "1:Navigate " + a.loginUrlFriends}},
+         {"1:Navigate " + a.loginUrlFriends, "3:Navigate " + a.friendsHomePage}},
     };
     for (const auto& c : cases) {
         host.visible = {true, false, false};
@@ -317,7 +313,7 @@ TEST_F(DeferredReloginTest, WhatHappensDuringTheWaitDoesNotChangeWhereTheLoginPa
         c.meanwhile(*this);
         RunWaiting();
         EXPECT_EQ(Navigations(), c.navigations) << c.name;
-        EXPECT_THAT(waiting, IsEmpty()) << c.name;
+        EXPECT_EQ(deferrer.HeldCount(), 0u) << c.name;
     }
 }
 
@@ -328,7 +324,7 @@ TEST_F(DeferredReloginTest, AFailingLoginPageAsksAndYesReLogsInAgain) {
     RunWaiting();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, kReloginFailedText);
-    EXPECT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(deferrer.HeldCount(), 1u);
     RunWaiting();
     EXPECT_EQ(pane1.location, A().loginUrlFriends);
 }

@@ -14,16 +14,16 @@ using namespace heronfarm::testing;
 class LoginPagesTest : public ::testing::Test, protected PanesWorld {
   protected:
     LoginPagesTest()
-        : pages(
-              panes, host, title, dialogs,
-              [](const std::string& scrambled) {
-                  if (scrambled == "bad")
-                      throw ConversionError("'ZZ' is not a valid integer value");
-                  return "pw:" + scrambled;
-              },
-              [this](const std::string& hint) { trayHint = hint; }) {
+        : pages(panes, host, title, dialogs, [this](const std::string& hint) { trayHint = hint; }) {
         for (auto* pane : {&pane1, &pane2})
             pane->presentElements = {"login", "label_switch_normal", "u", "p", "verifycode"};
+    }
+
+    // The account as the accounts side hands it over: "bad" stands for a damaged password.
+    void Fill(const Account& account) {
+        std::optional<std::string> password;
+        if (account.ScrambledPassword != "bad") password = "pw:" + account.ScrambledPassword;
+        pages.FillLoginForm({account.Nickname, account.Number, password});
     }
 
     LoginPages pages;
@@ -78,9 +78,7 @@ TEST(MappedLoginPages, WidenAndFitOnlyTheMappedAddresses) {
     hosts.loginHost = "login.farm.test";
     hosts.friendsGameHost = "fgame.farm.test";
     PanesWorld w(hosts);
-    LoginPages pages(
-        w.panes, w.host, w.title, w.dialogs, [](const std::string& s) { return s; },
-        [](const std::string&) {});
+    LoginPages pages(w.panes, w.host, w.title, w.dialogs, [](const std::string&) {});
     const AddressSet builtIn = AddressSet::Build();
     w.pane1.presentElements = {"login", "myContent"};
     for (const std::string& address : {builtIn.loginUrlFriends, builtIn.gamePageFriends}) {
@@ -100,7 +98,7 @@ TEST(MappedLoginPages, WidenAndFitOnlyTheMappedAddresses) {
 TEST_F(LoginPagesTest, FillPutsNumberAndPasswordInAndNamesTheAccount) {
     pane1.location = A().loginUrlFriends;
     title.FarmLabel = "好友";
-    pages.FillLoginForm({"小禾", "886", "A1B2"});
+    Fill({"小禾", "886", "A1B2"});
     EXPECT_EQ(pane1.elements["u"]["value"], "886");
     EXPECT_EQ(pane1.elements["p"]["value"], "pw:A1B2");
     EXPECT_EQ(pane1.focused, "verifycode");
@@ -109,16 +107,36 @@ TEST_F(LoginPagesTest, FillPutsNumberAndPasswordInAndNamesTheAccount) {
     EXPECT_EQ(trayHint, VersionedTrayHint() + "\r\n[小禾(886)]");
 }
 
+TEST_F(LoginPagesTest, TheFillGoesOnOneStepAtATimeAsThePageAnswers) {
+    pane1.location = A().loginUrlFriends;
+    title.FarmLabel = "好友";
+    pane1.holdAnswers = true;
+    bool done = false;
+    pages.FillLoginForm({"小禾", "886", "secret"}, [&] { done = true; });
+    // Only the number's step has been asked for; nothing is named before the page answers.
+    EXPECT_EQ(pane1.HeldCount(), 1u);
+    EXPECT_TRUE(pane1.elements.empty());
+    EXPECT_TRUE(host.titles.empty());
+    EXPECT_FALSE(done);
+
+    pane1.AnswerHeld();
+    EXPECT_EQ(pane1.elements["u"]["value"], "886");
+    EXPECT_EQ(pane1.elements["p"]["value"], "secret");
+    EXPECT_EQ(pane1.focused, "verifycode");
+    EXPECT_EQ(host.titles.back(), "小禾|好友");
+    EXPECT_TRUE(done);
+}
+
 TEST_F(LoginPagesTest, FillWithTheHomePageShowingUsesTheSchoolPane) {
     host.visible = {false, false, true};
     pane2.location = A().loginUrlSchool;
-    pages.FillLoginForm({"小禾", "886", "A1B2"});
+    Fill({"小禾", "886", "A1B2"});
     EXPECT_EQ(pane2.elements["u"]["value"], "886");
 }
 
 TEST_F(LoginPagesTest, FillRefusesGamesAndOtherPages) {
     pane1.location = A().gamePageFriends;
-    pages.FillLoginForm({"小禾", "886", "A1B2"});
+    Fill({"小禾", "886", "A1B2"});
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, kGameShowingText);
     EXPECT_EQ(dialogs.shown[0].buttons, DialogButtons::Ok);
@@ -126,7 +144,7 @@ TEST_F(LoginPagesTest, FillRefusesGamesAndOtherPages) {
 
     pane1.location = "about:blank";
     dialogs.answers = {DialogAnswer::Yes};
-    pages.FillLoginForm({"小禾", "886", "A1B2"});
+    Fill({"小禾", "886", "A1B2"});
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].text, kNoLoginPageText);
     EXPECT_EQ(pane1.location, A().loginUrlFriends);
@@ -135,7 +153,7 @@ TEST_F(LoginPagesTest, FillRefusesGamesAndOtherPages) {
 TEST_F(LoginPagesTest, ADamagedPasswordLeavesTheNumberAndNamesNoAccount) {
     pane1.location = A().loginUrlFriends;
     title.FarmLabel = "好友";
-    pages.FillLoginForm({"小禾", "886", "bad"});
+    Fill({"小禾", "886", "bad"});
     EXPECT_EQ(pane1.elements["u"]["value"], "886");
     EXPECT_EQ(pane1.elements["p"].count("value"), 0u);
     EXPECT_EQ(host.titles.back(), "|好友");

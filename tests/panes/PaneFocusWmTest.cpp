@@ -24,8 +24,10 @@
 #include "fakes/PageScripts.h"
 #include "fakes/TempDir.h"
 #include "localservice/qt/LocalLumoService.h"
+#include "panes/qt/GamePaneController.h"
 #include "panes/qt/QtWebBrowser.h"
 #include "popup/SoundOutput.h"
+#include "reminders/qt/ReminderBarWidget.h"
 #include "shell/qt/HeronFarmProgram.h"
 #include "shell/qt/MainWindow.h"
 
@@ -65,7 +67,7 @@ class PaneFocusTest : public ::testing::Test {
 
     MainWindow& form() { return program->mainWindow(); }
     QtWebBrowser& pane(int i) { return program->pane(i); }
-    const AddressSet& addresses() { return form().panes()->Addresses(); }
+    const AddressSet& addresses() { return program->gamePanes().panes().Addresses(); }
 
     QString Js(int i, const QString& script) {
         return RunScript(pane(i).Page(), script, kKeysWaitMs);
@@ -73,13 +75,19 @@ class PaneFocusTest : public ::testing::Test {
     QString Value(int i, const char* id) {
         return Js(i, QStringLiteral("document.getElementById('%1').value").arg(QLatin1String(id)));
     }
+    // The sample account's fill has run to its last step, which names the account in the title
+    // after the number, the password and the captcha field's focus.
+    bool FillFinished(int i) {
+        return Value(i, "u") == QLatin1String("200900809") &&
+               form().windowTitle().contains(QStringLiteral("小禾"));
+    }
 
     // Waits until pane i shows the login page at `address` with its normal form.
     void WaitForNormalLogin(int i, const std::string& address) {
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return pane(i).LocationURL() == address && !pane(i).Busy() &&
-                       form().panes()->SwitchedToNormalLogin;
+                       program->gamePanes().panes().SwitchedToNormalLogin;
             },
             kPageWaitMs));
         ASSERT_TRUE(QTest::qWaitFor(
@@ -220,7 +228,7 @@ class MenuFillTest : public PaneFocusTest, public ::testing::WithParamInterface<
     void PutKeyboard(KeyboardBefore before) {
         if (before == KeyboardBefore::ReminderBar) ClickReminderBar();
         if (before == KeyboardBefore::FocusSink) {
-            form().FocusSink();
+            form().reminderBar().FocusSink();
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] {
                     const QWidget* focus = QApplication::focusWidget();
@@ -247,8 +255,7 @@ TEST_P(MenuFillTest, FillingFromTheMenuLeavesTheKeyboardInTheCaptchaField) {
         ClickAt(menu->mapToGlobal(menu->actionGeometry(first).center()));
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, kKeysWaitMs));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return Value(0, "u") == QLatin1String("200900809"); }, kKeysWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FillFinished(0); }, kKeysWaitMs));
     TypeInto(0, "verifycode", kTyped);
     EXPECT_EQ(Value(0, "p"), QStringLiteral("580297"));
     EXPECT_TRUE(dialogs.shown.empty());
@@ -272,8 +279,7 @@ TEST_F(PaneFocusTest, F3LeavesTheKeyboardInTheCaptchaField) {
     WaitForNormalLogin(0, addresses().loginUrlFriends);
     ClickReminderBar();
     PressKey("F3");
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return Value(0, "u") == QLatin1String("200900809"); }, kKeysWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return FillFinished(0); }, kKeysWaitMs));
     TypeInto(0, "verifycode", kTyped);
     EXPECT_TRUE(dialogs.shown.empty());
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fakes/FakeClock.h"
+#include "fakes/FakeDeferrer.h"
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakePaneHost.h"
@@ -16,7 +17,7 @@ namespace heronfarm::testing {
 // Three fake panes logging into one shared log, the host window and the panes over them.
 struct PanesWorld {
     explicit PanesWorld(const HostSet& hosts = HostSet::BuiltIn())
-        : panes({&pane1, &pane2, &pane3}, host, title, clock, dialogs, desktop, hosts) {}
+        : panes({&pane1, &pane2, &pane3}, host, title, clock, deferrer, dialogs, desktop, hosts) {}
 
     const AddressSet& A() const { return panes.Addresses(); }
     // The log since the last call.
@@ -29,6 +30,7 @@ struct PanesWorld {
     FakePaneHost host;
     FarmTitle title;
     FakeClock clock;
+    FakeDeferrer deferrer{&clock};
     FakeDialogs dialogs;
     FakeDesktop desktop;
     GamePanes panes;

@@ -26,12 +26,13 @@ class WebEnginePaneTest : public ::testing::Test {
                "</div></body></html>";
         pane = new QtWebBrowser(&profile, &parent);
         pane->View()->resize(600, 400);
-        pane->onDownloadComplete = [this] { ++downloads; };
-        pane->onNewWindow = [this](bool& cancel) {
+        pane->downloadCompleted.Add([this] { ++downloads; });
+        pane->newWindowRequested.Add([this](bool& cancel) {
             ++newWindows;
             cancel = true;
-        };
-        pane->onStatusTextChange = [this](const std::string& text) { statusTexts.push_back(text); };
+        });
+        pane->statusTextChanged.Add(
+            [this](const std::string& text) { statusTexts.push_back(text); });
     }
 
     // Navigates and waits for the pane's download-complete event.
@@ -39,6 +40,19 @@ class WebEnginePaneTest : public ::testing::Test {
         const int before = downloads;
         pane->Navigate(address);
         ASSERT_TRUE(QTest::qWaitFor([&] { return downloads > before; }, 20000)) << address;
+    }
+
+    // Runs a document operation and waits for its answer: "ok", or what was missing.
+    std::string Answer(const std::function<void(DocumentAnswer)>& operation) {
+        std::string answer;
+        bool answered = false;
+        operation([&](const DocumentOutcome& outcome) {
+            answer = outcome.done ? "ok" : outcome.missing;
+            answered = true;
+        });
+        EXPECT_FALSE(answered);  // never from inside the call
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
+        return answer;
     }
 
     std::string Script(const QString& script) {
@@ -76,40 +90,40 @@ TEST_F(WebEnginePaneTest, LocationIsTheTextThatWasNavigatedTo) {
 
 TEST_F(WebEnginePaneTest, DocumentOperationsReachTheElementsAndReportMissingOnes) {
     Open("file://" + (dir / "login.html").string());
-    pane->SetNamedInputValue("u", "886");
-    pane->SetElementValue("p", "pa\"ss'\\word");
-    pane->SetElementStyleWidth("login", 380);
+    EXPECT_EQ(Answer([&](auto a) { pane->SetNamedInputValue("u", "886", a); }), "ok");
+    EXPECT_EQ(Answer([&](auto a) { pane->SetElementValue("p", "pa\"ss'\\word", a); }), "ok");
+    EXPECT_EQ(Answer([&](auto a) { pane->SetElementStyleWidth("login", 380, a); }), "ok");
     EXPECT_EQ(Script("document.getElementById('u').value"), "886");
     EXPECT_EQ(Script("document.getElementById('p').value"), "pa\"ss'\\word");
     EXPECT_EQ(Script("document.getElementById('login').style.width"), "380px");
-    EXPECT_THROW(pane->SetElementHeight("myContent", 300), DocumentError);
-    EXPECT_THROW(pane->ClickElement("label_switch_normal"), DocumentError);
+    EXPECT_EQ(Answer([&](auto a) { pane->SetElementHeight("myContent", 300, a); }),
+              "The page has no element \"myContent\"");
+    EXPECT_EQ(Answer([&](auto a) { pane->ClickElement("label_switch_normal", a); }),
+              "The page has no element \"label_switch_normal\"");
     Open("about:blank");
-    EXPECT_THROW(pane->FocusElement("verifycode"), DocumentError);
+    EXPECT_NE(Answer([&](auto a) { pane->FocusElement("verifycode", a); }), "ok");
 }
 
 // The program changes the login page as soon as it has loaded, often while its window is hidden
 // (a start into the tray); the engine must answer there too, not only once the wait gave up.
 TEST_F(WebEnginePaneTest, AHiddenPaneReachesItsElementsRightAfterTheLoad) {
     std::string outcome;
-    pane->onDownloadComplete = [this, &outcome] {
-        ++downloads;
-        try {
-            pane->SetElementStyleWidth("login", 380);
-            outcome = "ok";
-        } catch (const DocumentError& error) {
-            outcome = error.what();
-        }
-    };
+    pane->downloadCompleted.Add([this, &outcome] {
+        pane->SetElementStyleWidth("login", 380, [&outcome](const DocumentOutcome& answer) {
+            outcome = answer.done ? "ok" : answer.missing;
+        });
+    });
     ASSERT_FALSE(pane->View()->isVisible());
     Open("file://" + (dir / "login.html").string());
+    // Well before the five seconds after which an operation gives up.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outcome.empty(); }, 4000));
     EXPECT_EQ(outcome, "ok");
     EXPECT_EQ(Script("document.getElementById('login').style.width"), "380px");
 }
 
 TEST_F(WebEnginePaneTest, NewWindowsNeverOpenAndThePageGoesOn) {
     Open("file://" + (dir / "login.html").string());
-    pane->ClickElement("opener");
+    EXPECT_EQ(Answer([&](auto a) { pane->ClickElement("opener", a); }), "ok");
     ASSERT_TRUE(QTest::qWaitFor([&] { return newWindows == 1; }, 10000));
     EXPECT_EQ(Script("document.title"), "clicked");
     Script("window.open('about:blank'); 1");
@@ -124,7 +138,7 @@ TEST_F(WebEnginePaneTest, AHiddenEmptyPaneGivesUpItsRendererAndComesBackOnTheNex
     EXPECT_EQ(pane->LocationURL(), "about:blank");
     Open("file://" + (dir / "login.html").string());
     EXPECT_EQ(pane->Page()->lifecycleState(), QWebEnginePage::LifecycleState::Active);
-    pane->SetNamedInputValue("u", "1");
+    EXPECT_EQ(Answer([&](auto a) { pane->SetNamedInputValue("u", "1", a); }), "ok");
 }
 
 TEST_F(WebEnginePaneTest, AShownPaneThatNeverLoadedOpensNoEmptyPage) {

@@ -17,6 +17,7 @@
 #include "fakes/PageScripts.h"
 #include "fakes/TempDir.h"
 #include "localservice/qt/LocalLumoService.h"
+#include "panes/qt/GamePaneController.h"
 #include "panes/qt/QtWebBrowser.h"
 #include "popup/SoundOutput.h"
 #include "shell/qt/HeronFarmProgram.h"
@@ -44,7 +45,7 @@ class EndToEndTest : public ::testing::Test {
 
     MainWindow& form() { return program->mainWindow(); }
     QtWebBrowser& pane(int i) { return program->pane(i); }
-    const AddressSet& addresses() { return form().panes()->Addresses(); }
+    const AddressSet& addresses() { return program->gamePanes().panes().Addresses(); }
     QWidget* panel(const char* name) { return form().findChild<QWidget*>(QLatin1String(name)); }
 
     bool WaitForLocation(int i, const std::string& address) {
@@ -67,8 +68,8 @@ class EndToEndTest : public ::testing::Test {
     // Waits until the login page of pane i shows its normal form.
     void WaitForNormalLogin(int i, const std::string& loginAddress) {
         ASSERT_TRUE(WaitForLocation(i, loginAddress));
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return form().panes()->SwitchedToNormalLogin; }, kPageWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return program->gamePanes().panes().SwitchedToNormalLogin; }, kPageWaitMs));
     }
 
     void TypeCaptchaAndLogIn(int i) {
@@ -130,14 +131,8 @@ TEST_F(EndToEndTest, LoggingInLeadsToTheFriendsGameAndF2OpensTheSchoolGameWithou
     // Every address the school pane is sent to, from here on.
     std::vector<std::string> schoolTexts;
     int schoolDownloads = 0;
-    pane(1).onStatusTextChange = [&, next = pane(1).onStatusTextChange](const std::string& text) {
-        schoolTexts.push_back(text);
-        next(text);
-    };
-    pane(1).onDownloadComplete = [&, next = pane(1).onDownloadComplete] {
-        ++schoolDownloads;
-        next();
-    };
+    pane(1).statusTextChanged.Add([&](const std::string& text) { schoolTexts.push_back(text); });
+    pane(1).downloadCompleted.Add([&] { ++schoolDownloads; });
     PressKey(Qt::Key_F2);
     EXPECT_TRUE(panel("Panel2")->isVisible());
     EXPECT_EQ(form().windowTitle(), QStringLiteral("[校友] - Lumo农场云杉社区全屏辅助      "));
@@ -206,10 +201,7 @@ TEST_F(EndToEndTest, F3FillsTheSavedAccountAndLeavesTheCaptchaToTheUser) {
 TEST_F(EndToEndTest, PagesNeverOpenWindows) {
     const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
     int refused = 0;
-    pane(2).onNewWindow = [&, next = pane(2).onNewWindow](bool& cancel) {
-        ++refused;
-        next(cancel);
-    };
+    pane(2).newWindowRequested.Add([&](bool&) { ++refused; });
     form().findChild<QAction*>(QStringLiteral("N4"))->trigger();
     ASSERT_TRUE(WaitForLocation(2, addresses().friendsHomePage));
     Js(2, QStringLiteral("window.open('http://space.lumo.example/', '_blank'); 1"));

@@ -29,6 +29,7 @@
 #include "fakes/LocalServiceOnce.h"
 #include "fakes/PageScripts.h"
 #include "fakes/TempDir.h"
+#include "panes/qt/GamePaneController.h"
 #include "panes/qt/QtWebBrowser.h"
 #include "popup/SoundOutput.h"
 #include "reminders/qt/ReminderController.h"
@@ -106,10 +107,10 @@ class ExtrasEndToEndTest : public ::testing::Test {
     }
     QString Js(int i, const QString& script) { return RunScript(pane(i).Page(), script); }
     void LogInToTheFriendsGame() {
-        const AddressSet& addresses = form().panes()->Addresses();
+        const AddressSet& addresses = program->gamePanes().panes().Addresses();
         ASSERT_TRUE(WaitForLocation(0, addresses.loginUrlFriends));
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return form().panes()->SwitchedToNormalLogin; }, kPageWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return program->gamePanes().panes().SwitchedToNormalLogin; }, kPageWaitMs));
         Js(0, QStringLiteral("document.getElementById('u').value='886';"
                              "document.getElementById('p').value='secret';"
                              "document.getElementById('verifycode').value='%1';"

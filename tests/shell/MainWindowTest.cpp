@@ -18,6 +18,8 @@
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/TempDir.h"
+#include "reminders/qt/ReminderBarWidget.h"
+#include "shell/LegacyFiles.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/StartupWarning.h"
 
@@ -28,9 +30,11 @@ using namespace heronfarm::testing;
 
 class MainWindowTest : public ::testing::Test {
   protected:
+    // As the program starts: the data directory made ready, then the window.
     std::unique_ptr<MainWindow> Create() {
+        PrepareDataDirectory(DataPaths::In(appData / "HeronFarm"), program.path());
         return std::make_unique<MainWindow>(MainWindowPorts{clock, dialogs, desktop},
-                                            appData / "HeronFarm", program.path());
+                                            appData / "HeronFarm");
     }
 
     FakeClock clock;
@@ -159,7 +163,7 @@ TEST_F(MainWindowTest, TheReminderBarShowsOneItemAndReportsClicksAndLeaving) {
     auto form = Create();
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    ReminderBar& bar = *form;
+    ReminderBar& bar = form->reminderBar();
     bar.SetItems({"A (8:05:00)", "B (9:00:00)", "C (10:00:00)"});
     bar.SelectIndex(2);
     auto* list = Child<QListWidget>(*form, "ListBox1");
@@ -174,8 +178,8 @@ TEST_F(MainWindowTest, TheReminderBarShowsOneItemAndReportsClicksAndLeaving) {
     EXPECT_EQ(list->toolTip(), QStringLiteral("C (10:00:00)"));
     EXPECT_EQ(Child<QLabel>(*form, "Label1")->toolTip(), QStringLiteral("C"));
 
-    QSignalSpy released(form.get(), &MainWindow::reminderBarReleased);
-    QSignalSpy left(form.get(), &MainWindow::reminderBarLeft);
+    QSignalSpy released(&form->reminderBar(), &ReminderBarWidget::released);
+    QSignalSpy left(&form->reminderBar(), &ReminderBarWidget::left);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(list->viewport(), Qt::RightButton, {}, QPoint(5, 5));
     ASSERT_EQ(released.count(), 2);

@@ -16,6 +16,7 @@
 #include "fakes/RenamedHosts.h"
 #include "fakes/TempDir.h"
 #include "localservice/qt/LocalLumoService.h"
+#include "panes/qt/GamePaneController.h"
 #include "panes/qt/QtWebBrowser.h"
 #include "shell/qt/HeronFarmProgram.h"
 #include "shell/qt/MainWindow.h"
@@ -42,7 +43,7 @@ class MappedHostsEndToEndTest : public ::testing::Test {
 
     MainWindow& form() { return program->mainWindow(); }
     QtWebBrowser& pane(int i) { return program->pane(i); }
-    const AddressSet& addresses() { return form().panes()->Addresses(); }
+    const AddressSet& addresses() { return program->gamePanes().panes().Addresses(); }
 
     bool WaitForLocation(int i, const std::string& address) {
         return testing::WaitForLocation(pane(i), address, kPageWaitMs);
@@ -68,8 +69,8 @@ TEST_F(MappedHostsEndToEndTest, LoginRedirectAndFarmSwitchesRunOnTheMappedNames)
     ASSERT_EQ(addresses().loginUrlFriends.rfind("http://login.farm.test/cgi-bin/login?", 0), 0u);
     ASSERT_TRUE(WaitForLocation(0, addresses().loginUrlFriends));
     // The login-page rules compare with the mapped address: the normal login is switched to.
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return form().panes()->SwitchedToNormalLogin; }, kPageWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program->gamePanes().panes().SwitchedToNormalLogin; },
+                                kPageWaitMs));
     EXPECT_EQ(Js(0, QStringLiteral("document.getElementById('login').style.width")),
               QStringLiteral("380px"));
 

@@ -16,6 +16,7 @@
 #include "fakes/LocalServiceOnce.h"
 #include "fakes/TempDir.h"
 #include "localservice/qt/LocalLumoService.h"
+#include "panes/qt/GamePaneController.h"
 #include "panes/qt/QtWebBrowser.h"
 #include "popup/SoundOutput.h"
 #include "shell/qt/HeronFarmProgram.h"
@@ -81,7 +82,7 @@ class WindowPlacementWmTest : public ::testing::Test {
                                                appData / "HeronFarm", appData.path(), &profile);
         form().showAsPlaced(minimized);
         exposure = std::make_unique<ExposureWatch>(form().windowHandle());
-        const std::string login = form().panes()->Addresses().loginUrlFriends;
+        const std::string login = program->gamePanes().panes().Addresses().loginUrlFriends;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return program->pane(0).LocationURL() == login && !program->pane(0).Busy(); },
             kPageWaitMs));

@@ -125,30 +125,34 @@ void AccountManagerDialog::createControls() {
 void AccountManagerDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    bool loaded = false;
-    RunCommand(dialogs_, [this, &loaded] {
-        startAfresh();
-        loaded = true;
-    });
-    if (loaded) {
-        nicknameEdit_->setFocus();
-    } else {
-        // An unreadable file must not be replaced by an empty table on OK.
-        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
-    }
-}
-
-void AccountManagerDialog::startAfresh() {
     nicknameEdit_->clear();
     numberEdit_->clear();
     passwordEdit_->clear();
     table_ = {};
     fillGrid();
-    menu_.ensureAccountFile();
-    table_ = LoadAccountTable(menu_.model().UserCfgPath());
+    bool started = false;
+    RunCommand(dialogs_, [this, &started] {
+        menu_.ensureAccountFile([this] { loadTable(); });
+        started = true;
+    });
+    // An unreadable file must not be replaced by an empty table on OK.
+    if (!started) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+}
+
+void AccountManagerDialog::loadTable() {
+    bool loaded = false;
+    RunCommand(dialogs_, [this, &loaded] {
+        table_ = LoadAccountTable(menu_.model().UserCfgPath());
+        loaded = true;
+    });
+    if (!loaded) {
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
     fillGrid();
     // The table changed under the empty number text.
     updateMode();
+    nicknameEdit_->setFocus();
 }
 
 void AccountManagerDialog::setGridRow(int row, const std::string& nickname,

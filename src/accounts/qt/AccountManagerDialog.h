@@ -33,8 +33,9 @@ class AccountManagerDialog : public QDialog {
 
   private:
     void createControls();
-    // Empty edits, the sample file when missing, then the table read afresh from the file.
-    void startAfresh();
+    // The table read afresh from the file, once the sample file is there; a file that cannot be
+    // read closes the dialog.
+    void loadTable();
     // `row` counts the grid's header as row 0.
     void loadRow(int column, int row);
     // The number text decides between adding and modifying.

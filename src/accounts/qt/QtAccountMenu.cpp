@@ -9,10 +9,11 @@
 
 namespace heronfarm {
 
-QtAccountMenu::QtAccountMenu(std::filesystem::path userCfgPath, Clock& clock, Dialogs& dialogs,
-                             MenuPopUp popUp, QMenu* menu, PasswordKey key, QObject* parent)
+QtAccountMenu::QtAccountMenu(std::filesystem::path userCfgPath, Deferrer& deferrer,
+                             Dialogs& dialogs, MenuPopUp popUp, QMenu* menu, PasswordKey key,
+                             QObject* parent)
     : QObject(parent),
-      model_(std::move(userCfgPath), clock, key),
+      model_(std::move(userCfgPath), deferrer, key),
       dialogs_(dialogs),
       popUp_(std::move(popUp)),
       ownedMenu_(menu ? nullptr : std::make_unique<QMenu>()),
@@ -31,7 +32,9 @@ bool QtAccountMenu::reload() {
     return reloaded;
 }
 
-void QtAccountMenu::ensureAccountFile() { model_.EnsureAccountFile(); }
+void QtAccountMenu::ensureAccountFile(std::function<void()> then) {
+    model_.EnsureAccountFile(std::move(then));
+}
 
 void QtAccountMenu::rebuildItems() {
     // An item may be the one whose click led here, so it is deleted once that click is over.
@@ -55,7 +58,8 @@ void QtAccountMenu::fillAccountAt(int position) {
     const auto& accounts = model_.Accounts();
     if (position < 0 || position >= static_cast<int>(accounts.size()) || !fillHook_) return;
     // A copy: the fill may reload the accounts under it.
-    const Account account = accounts[static_cast<std::size_t>(position)];
+    const LoginAccount account =
+        ForLogin(accounts[static_cast<std::size_t>(position)], model_.Key());
     RunCommand(dialogs_, [&] { fillHook_(account); });
 }
 
@@ -75,17 +79,15 @@ void QtAccountMenu::showMenuOrOfferManager() {
 }
 
 void QtAccountMenu::fillNextAccount() {
-    model_.FillNextAccount(
-        [this](int position) { menuItems_.at(static_cast<std::size_t>(position))->trigger(); });
+    model_.FillNextAccount([this](int position) { fillAccountAt(position); });
 }
 
 void QtAccountMenu::openAccountManager() {
-    bool ready = false;
-    RunCommand(dialogs_, [&] {
-        ensureAccountFile();
-        ready = true;
+    RunCommand(dialogs_, [this] {
+        ensureAccountFile([this] {
+            if (accountManager_) accountManager_->exec();
+        });
     });
-    if (ready && accountManager_) accountManager_->exec();
 }
 
 }  // namespace heronfarm

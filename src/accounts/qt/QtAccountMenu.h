@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "accounts/AccountMenu.h"
-#include "common/Clock.h"
+#include "common/Deferrer.h"
 #include "common/Dialogs.h"
 
 class QAction;
@@ -27,15 +27,16 @@ class QtAccountMenu : public QObject {
     Q_OBJECT
 
   public:
-    // Receives the chosen account (from the menu or from F3): the login form fill.
-    using FillHook = std::function<void(const Account& account)>;
+    // Receives the chosen account (from the menu or from F3), its password unscrambled: the
+    // login form fill.
+    using FillHook = std::function<void(const LoginAccount& account)>;
 
     // Pops the menu up where it belongs (under the "填表 F3" button).
     using MenuPopUp = std::function<void(QMenu* menu)>;
 
     // `popUp` places the menu and may be empty (the menu then opens at the pointer).
     // `menu` is the window's own menu to fill; when null the object makes and owns one.
-    QtAccountMenu(std::filesystem::path userCfgPath, Clock& clock, Dialogs& dialogs,
+    QtAccountMenu(std::filesystem::path userCfgPath, Deferrer& deferrer, Dialogs& dialogs,
                   MenuPopUp popUp, QMenu* menu = nullptr, PasswordKey key = ProcessPasswordKey(),
                   QObject* parent = nullptr);
     ~QtAccountMenu() override;
@@ -53,8 +54,9 @@ class QtAccountMenu : public QObject {
     // Rebuilds the items from the file; false when there was no file or it could not be read
     // (the error is shown; the menu stays as it was).
     bool reload();
-    // Writes the sample file when missing, pauses and reloads. Throws AppError on a failed write.
-    void ensureAccountFile();
+    // Writes the sample file when missing and reloads it after a pause, then runs `then`. Throws
+    // AppError on a failed write.
+    void ensureAccountFile(std::function<void()> then = {});
     // The "填表 F3" button: pops the menu up under the button, or offers the account manager
     // when there is no account.
     void showMenuOrOfferManager();

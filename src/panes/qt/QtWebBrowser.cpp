@@ -2,8 +2,6 @@
 
 #include "panes/AddressSet.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
@@ -53,7 +51,7 @@ QtWebBrowser::QtWebBrowser(QWebEngineProfile* profile, QWidget* parent)
         page_, &GamePage::newWindowRefused, this,
         [this] {
             bool cancel = true;
-            if (onNewWindow) onNewWindow(cancel);
+            newWindowRequested(cancel);
         },
         Qt::QueuedConnection);
     connect(page_, &QWebEnginePage::loadStarted, this, [this] { busy_ = true; });
@@ -62,15 +60,13 @@ QtWebBrowser::QtWebBrowser(QWebEngineProfile* profile, QWidget* parent)
         [this](bool) {
             busy_ = false;
             EmitStatusText(QString());
-            if (onDownloadComplete) onDownloadComplete();
+            downloadCompleted();
             ReleaseRendererIfIdle();
         },
         Qt::QueuedConnection);
 }
 
-void QtWebBrowser::EmitStatusText(const QString& text) {
-    if (onStatusTextChange) onStatusTextChange(text.toStdString());
-}
+void QtWebBrowser::EmitStatusText(const QString& text) { statusTextChanged(text.toStdString()); }
 
 void QtWebBrowser::Navigate(const std::string& address) {
     const QUrl url(QString::fromStdString(address));
@@ -126,45 +122,67 @@ int QtWebBrowser::Width() const { return view_->width(); }
 
 int QtWebBrowser::Height() const { return view_->height(); }
 
-void QtWebBrowser::RunOnElement(const QString& lookup, const std::string& what,
-                                const QString& body) {
+namespace {
+
+constexpr int kScriptAnswerWaitMs = 5000;
+
+// One operation's answer: the first of the script's result and the wait's end gives it, once.
+class PendingAnswer {
+  public:
+    PendingAnswer(DocumentAnswer answer, std::string what)
+        : answer_(std::move(answer)), what_(std::move(what)) {}
+
+    void Give(const QString& result) {
+        if (given_) return;
+        given_ = true;
+        if (deadline_) {
+            deadline_->stop();
+            deadline_->deleteLater();
+        }
+        if (result == QLatin1String("ok")) {
+            answer_(DocumentOutcome::Done());
+        } else if (result == QLatin1String("element")) {
+            answer_(DocumentOutcome::Missing("The page has no element \"" + what_ + "\""));
+        } else {
+            answer_(
+                DocumentOutcome::Missing("The page has no document to find \"" + what_ + "\" in"));
+        }
+    }
+    void SetDeadline(QTimer* deadline) { deadline_ = deadline; }
+
+  private:
+    DocumentAnswer answer_;
+    std::string what_;
+    QPointer<QTimer> deadline_;
+    bool given_ = false;
+};
+
+}  // namespace
+
+void QtWebBrowser::RunOnElement(const QString& lookup, const std::string& what, const QString& body,
+                                DocumentAnswer answer) {
     const QString script =
         QStringLiteral(
             "(function(){if(!document||!document.documentElement)return 'document';"
             "var e=%1;if(!e)return 'element';%2;return 'ok';})()")
             .arg(lookup, body);
+    auto pending = std::make_shared<PendingAnswer>(std::move(answer), what);
+    const QString noDocument = QStringLiteral("document");
     if (page_->lifecycleState() != QWebEnginePage::LifecycleState::Active) {
-        throw DocumentError("The page has no document to find \"" + what + "\" in");
+        // Answered from the event loop, like every answer, not from inside this call.
+        QTimer::singleShot(0, this, [pending, noDocument] { pending->Give(noDocument); });
+        return;
     }
-    struct Outcome {
-        bool done = false;
-        QString error = QStringLiteral("document");
-        QEventLoop loop;
-    };
-    auto outcome = std::make_shared<Outcome>();
     page_->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                         [outcome](const QVariant& result) {
-                             outcome->done = true;
-                             outcome->error = result.toString();
-                             outcome->loop.quit();
+                         [self = QPointer<QtWebBrowser>(this), pending](const QVariant& result) {
+                             if (self) pending->Give(result.toString());
                          });
-    if (!outcome->done) {
-        QTimer::singleShot(5000, &outcome->loop, &QEventLoop::quit);
-        // The engine's work on this thread arrives as posted events. Called while another posted
-        // event is delivered (a queued signal, as right after a load), this loop leaves them
-        // undelivered; in a hidden window nothing else wakes the engine and the answer came only
-        // with the timeout. A timer delivers them.
-        QTimer enginePump;
-        QObject::connect(&enginePump, &QTimer::timeout, &outcome->loop,
-                         [] { QCoreApplication::sendPostedEvents(); });
-        enginePump.start(1);
-        outcome->loop.exec();
-    }
-    if (outcome->done && outcome->error == QLatin1String("ok")) return;
-    if (outcome->done && outcome->error == QLatin1String("element")) {
-        throw DocumentError("The page has no element \"" + what + "\"");
-    }
-    throw DocumentError("The page has no document to find \"" + what + "\" in");
+    // The script may never answer (a renderer that hangs or is replaced): the command goes on.
+    auto* deadline = new QTimer(this);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, this, [pending, noDocument] { pending->Give(noDocument); });
+    pending->SetDeadline(deadline);
+    deadline->start(kScriptAnswerWaitMs);
 }
 
 namespace {
@@ -176,39 +194,46 @@ QString ById(const std::string& id) {
 
 }  // namespace
 
-void QtWebBrowser::SetNamedInputValue(const std::string& name, const std::string& value) {
+void QtWebBrowser::SetNamedInputValue(const std::string& name, const std::string& value,
+                                      DocumentAnswer answer) {
     const QString n = JavaScriptString(QString::fromStdString(name));
     RunOnElement(
         QStringLiteral("Array.prototype.find.call(document.all,function(x){return x.id===%1||"
                        "x.getAttribute('name')===%1;})")
             .arg(n),
-        name, QStringLiteral("e.value=%1").arg(JavaScriptString(QString::fromStdString(value))));
+        name, QStringLiteral("e.value=%1").arg(JavaScriptString(QString::fromStdString(value))),
+        std::move(answer));
 }
 
-void QtWebBrowser::SetElementValue(const std::string& id, const std::string& value) {
+void QtWebBrowser::SetElementValue(const std::string& id, const std::string& value,
+                                   DocumentAnswer answer) {
     RunOnElement(ById(id), id,
-                 QStringLiteral("e.value=%1").arg(JavaScriptString(QString::fromStdString(value))));
+                 QStringLiteral("e.value=%1").arg(JavaScriptString(QString::fromStdString(value))),
+                 std::move(answer));
 }
 
-void QtWebBrowser::FocusElement(const std::string& id) {
+void QtWebBrowser::FocusElement(const std::string& id, DocumentAnswer answer) {
     view_->setFocus();
-    RunOnElement(ById(id), id, QStringLiteral("e.focus()"));
+    RunOnElement(ById(id), id, QStringLiteral("e.focus()"), std::move(answer));
 }
 
-void QtWebBrowser::ClickElement(const std::string& id) {
-    RunOnElement(ById(id), id, QStringLiteral("e.click()"));
+void QtWebBrowser::ClickElement(const std::string& id, DocumentAnswer answer) {
+    RunOnElement(ById(id), id, QStringLiteral("e.click()"), std::move(answer));
 }
 
-void QtWebBrowser::SetElementHeight(const std::string& id, int pixels) {
-    RunOnElement(ById(id), id, QStringLiteral("e.setAttribute('height',%1)").arg(pixels));
+void QtWebBrowser::SetElementHeight(const std::string& id, int pixels, DocumentAnswer answer) {
+    RunOnElement(ById(id), id, QStringLiteral("e.setAttribute('height',%1)").arg(pixels),
+                 std::move(answer));
 }
 
-void QtWebBrowser::SetElementWidth(const std::string& id, int pixels) {
-    RunOnElement(ById(id), id, QStringLiteral("e.setAttribute('width',%1)").arg(pixels));
+void QtWebBrowser::SetElementWidth(const std::string& id, int pixels, DocumentAnswer answer) {
+    RunOnElement(ById(id), id, QStringLiteral("e.setAttribute('width',%1)").arg(pixels),
+                 std::move(answer));
 }
 
-void QtWebBrowser::SetElementStyleWidth(const std::string& id, int pixels) {
-    RunOnElement(ById(id), id, QStringLiteral("e.style.width='%1px'").arg(pixels));
+void QtWebBrowser::SetElementStyleWidth(const std::string& id, int pixels, DocumentAnswer answer) {
+    RunOnElement(ById(id), id, QStringLiteral("e.style.width='%1px'").arg(pixels),
+                 std::move(answer));
 }
 
 QWebEngineProfile* CreateGameProfile(const QString& storagePath, QObject* parent) {

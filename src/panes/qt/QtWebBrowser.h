@@ -46,19 +46,22 @@ class QtWebBrowser final : public QObject, public WebBrowser {
     int Width() const override;
     int Height() const override;
 
-    void SetNamedInputValue(const std::string& name, const std::string& value) override;
-    void SetElementValue(const std::string& id, const std::string& value) override;
-    void FocusElement(const std::string& id) override;
-    void ClickElement(const std::string& id) override;
-    void SetElementHeight(const std::string& id, int pixels) override;
-    void SetElementWidth(const std::string& id, int pixels) override;
-    void SetElementStyleWidth(const std::string& id, int pixels) override;
+    void SetNamedInputValue(const std::string& name, const std::string& value,
+                            DocumentAnswer answer) override;
+    void SetElementValue(const std::string& id, const std::string& value,
+                         DocumentAnswer answer) override;
+    void FocusElement(const std::string& id, DocumentAnswer answer) override;
+    void ClickElement(const std::string& id, DocumentAnswer answer) override;
+    void SetElementHeight(const std::string& id, int pixels, DocumentAnswer answer) override;
+    void SetElementWidth(const std::string& id, int pixels, DocumentAnswer answer) override;
+    void SetElementStyleWidth(const std::string& id, int pixels, DocumentAnswer answer) override;
 
   private:
-    // Runs `body` on the element that the JS expression `lookup` finds (as `e`); throws
-    // DocumentError naming `what` when the page has no document or no such element, or gives no
-    // answer within five seconds.
-    void RunOnElement(const QString& lookup, const std::string& what, const QString& body);
+    // Runs `body` on the element that the JS expression `lookup` finds (as `e`) as one script;
+    // answers what was missing, naming `what`, when the page has no document or no such element,
+    // or gives no answer within five seconds.
+    void RunOnElement(const QString& lookup, const std::string& what, const QString& body,
+                      DocumentAnswer answer);
     void EmitStatusText(const QString& text);
     void ReleaseRendererIfIdle();
 

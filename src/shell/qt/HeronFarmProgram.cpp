@@ -9,10 +9,14 @@
 #include "accounts/qt/AccountManagerDialog.h"
 #include "accounts/qt/QtAccountMenu.h"
 #include "common/CommandErrors.h"
+#include "common/qt/QtDeferrer.h"
+#include "panes/qt/GamePaneController.h"
 #include "panes/qt/QtWebBrowser.h"
 #include "popup/qt/ReminderPopup.h"
+#include "reminders/qt/ReminderBarWidget.h"
 #include "reminders/qt/ReminderController.h"
 #include "reminders/qt/ReminderSettingsDialog.h"
+#include "shell/LegacyFiles.h"
 #include "shell/PaneOptions.h"
 #include "shell/qt/MainWindow.h"
 #include "shell/qt/PaneExtras.h"
@@ -23,14 +27,17 @@ namespace heronfarm {
 HeronFarmProgram::HeronFarmProgram(ProgramPorts ports, const std::filesystem::path& dataDir,
                                    const std::filesystem::path& programDir,
                                    QWebEngineProfile* profile, const HostSet& hosts) {
+    const DataPaths paths = DataPaths::In(dataDir);
+    PrepareDataDirectory(paths, programDir);
     mainWindow_ = std::make_unique<MainWindow>(
-        MainWindowPorts{ports.clock, ports.dialogs, ports.desktop}, dataDir, programDir);
+        MainWindowPorts{ports.clock, ports.dialogs, ports.desktop}, dataDir);
     MainWindow& window = *mainWindow_;
     Dialogs& dialogs = ports.dialogs;
     auto restoreMainWindow = [&window] { window.restoreFromTray(); };
 
+    accountsDeferrer_ = std::make_unique<QtDeferrer>(dialogs, &window);
     accounts_ = new QtAccountMenu(
-        window.paths().userCfg, ports.clock, dialogs,
+        paths.userCfg, *accountsDeferrer_, dialogs,
         [&window](QMenu* menu) { window.popUpUnderFillButton(menu); }, nullptr,
         ProcessPasswordKey(), &window);
     accounts_->reload();
@@ -47,9 +54,9 @@ HeronFarmProgram::HeronFarmProgram(ProgramPorts ports, const std::filesystem::pa
     window.setTimetableWindow(timetable);
     window.setClosedWithMainWindow({popup_.get(), settingsDialog});
 
-    reminders_ = new ReminderController(ports.clock, dialogs, ports.instanceLock, window,
-                                        settingsDialog, popup_.get(), window.paths().timerSetCfg,
-                                        restoreMainWindow, &window);
+    reminders_ = new ReminderController(ports.clock, dialogs, ports.instanceLock,
+                                        window.reminderBar(), settingsDialog, popup_.get(),
+                                        paths.timerSetCfg, restoreMainWindow, &window);
     reminders_->loadReminders();
     reminders_->fillBar();
     ReminderController* reminders = reminders_;
@@ -57,16 +64,16 @@ HeronFarmProgram::HeronFarmProgram(ProgramPorts ports, const std::filesystem::pa
     QObject::connect(
         &window, &MainWindow::reminderSettingsRequested, reminders,
         [reminders, &dialogs] { RunCommand(dialogs, [reminders] { reminders->openSettings(); }); });
-    QObject::connect(&window, &MainWindow::reminderBarReleased, reminders,
+    QObject::connect(&window.reminderBar(), &ReminderBarWidget::released, reminders,
                      &ReminderController::barReleased);
-    QObject::connect(&window, &MainWindow::reminderBarLeft, reminders,
+    QObject::connect(&window.reminderBar(), &ReminderBarWidget::left, reminders,
                      &ReminderController::barLeft);
     // From the timetable, with the sound on.
     timetable->setReminderAdder([reminders](TimeValue time, const std::string& message) {
         reminders->addReminder({0, time, true, true, message});
     });
 
-    auto* paneExtras = new PaneExtras(dialogs, window.paths().setupIni, &window);
+    auto* paneExtras = new PaneExtras(dialogs, paths.setupIni, &window);
     window.setMuteChecked(paneExtras->muted());
     QObject::connect(&window, &MainWindow::muteToggled, paneExtras, &PaneExtras::setMuted);
     QObject::connect(
@@ -77,25 +84,38 @@ HeronFarmProgram::HeronFarmProgram(ProgramPorts ports, const std::filesystem::pa
             });
         });
 
-    window.attachPanes(
-        [this, profile, paneExtras](int index, QWidget* panel) {
-            panes_[index] = new QtWebBrowser(profile, panel);  // owned by its panel
-            paneExtras->addView(panes_[index]->View());
-            return MainWindow::PaneParts{panes_[index], panes_[index]->View()};
-        },
-        hosts);
+    std::array<MainWindow::PaneParts, 3> parts{};
+    for (int i = 0; i < 3; ++i) {
+        panes_[i] = new QtWebBrowser(profile, window.panel(i));  // owned by its panel
+        paneExtras->addView(panes_[i]->View());
+        parts[i] = {panes_[i], panes_[i]->View()};
+    }
+    window.attachPanes(parts);
     // The engine puts its render widget into a view when the page starts, and the main window's
     // native window is re-created then if it already exists, losing its state (maximized,
     // minimized) and racing the window manager. Start the first pane's page now, before the
     // window is shown; it would start with the show anyway.
     panes_[0]->Page()->toPlainText([](const QString&) {});
 
+    gamePanes_ = new GamePaneController(
+        {panes_[0], panes_[1], panes_[2]}, window, {ports.clock, dialogs, ports.desktop}, hosts,
+        [&window](const std::string& hint) { window.setTrayHint(QString::fromStdString(hint)); },
+        &window);
+    GamePaneController* game = gamePanes_;
+    const std::pair<void (MainWindow::*)(), void (GamePaneController::*)()> commands[] = {
+        {&MainWindow::friendsFarmRequested, &GamePaneController::switchToFriendsFarm},
+        {&MainWindow::schoolFarmRequested, &GamePaneController::switchToSchoolFarm},
+        {&MainWindow::refreshRequested, &GamePaneController::refreshVisiblePane},
+        {&MainWindow::reloginRequested, &GamePaneController::relogin},
+        {&MainWindow::oldSchoolGameRequested, &GamePaneController::openOldSchoolGame},
+        {&MainWindow::friendsHomePageRequested, &GamePaneController::openFriendsHomePage},
+        {&MainWindow::schoolHomePageRequested, &GamePaneController::openSchoolHomePage},
+        {&MainWindow::minutePassed, &GamePaneController::minuteTick},
+    };
+    for (const auto& [signal, slot] : commands) QObject::connect(&window, signal, game, slot);
+
     QtAccountMenu* accounts = accounts_;
-    window.setPasswordUnscrambler([accounts](const std::string& scrambled) {
-        return UnscramblePassword(scrambled, accounts->model().Key());
-    });
-    accounts->setFillHook(
-        [&window](const Account& account) { window.loginPages()->FillLoginForm(account); });
+    accounts->setFillHook([game](const LoginAccount& account) { game->fillLoginForm(account); });
     auto accountCommand = [accounts, &dialogs](void (QtAccountMenu::*command)()) {
         return [accounts, &dialogs, command] {
             RunCommand(dialogs, [accounts, command] { (accounts->*command)(); });

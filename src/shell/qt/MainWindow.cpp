@@ -8,8 +8,6 @@
 #include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSystemTrayIcon>
@@ -17,21 +15,18 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
-#include <QWindow>
 
-#include "common/CommandErrors.h"
 #include "common/DataDirectory.h"
-#include "common/Errors.h"
-#include "common/IniFile.h"
 #include "common/TimeValue.h"
 #include "common/qt/Fonts.h"
 #include "common/qt/OwnedWindows.h"
 #include "masking/SharedObjects.h"
-#include "shell/LegacyFiles.h"
+#include "reminders/qt/ReminderBarWidget.h"
 #include "shell/PaneOptions.h"
 #include "shell/WindowTitle.h"
 #include "shell/qt/ButtonPictures.h"
 #include "shell/qt/QtHotkeyRegistrar.h"
+#include "shell/qt/WindowPlacer.h"
 
 namespace heronfarm {
 
@@ -57,9 +52,8 @@ void ClockLabel::mouseReleaseEvent(QMouseEvent* event) {
     emit released(event->button());
 }
 
-MainWindow::MainWindow(MainWindowPorts ports, const std::filesystem::path& dataDir,
-                       const std::filesystem::path& programDir, QWidget* parent)
-    : QWidget(parent), ports_(ports), paths_(DataPaths::In(dataDir)), programDir_(programDir) {
+MainWindow::MainWindow(MainWindowPorts ports, const std::filesystem::path& dataDir, QWidget* parent)
+    : QWidget(parent), ports_(ports), paths_(DataPaths::In(dataDir)) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QString::fromUtf8(kStartCaption));
     setFont(SongFont());
@@ -69,12 +63,14 @@ MainWindow::MainWindow(MainWindowPorts ports, const std::filesystem::path& dataD
     registrar_ =
         std::make_unique<QtHotkeyRegistrar>(this, [this](int id) { hotKeys_->RunCommandOf(id); });
     hotKeys_ = std::make_unique<HotKeys>(*registrar_);
+    hotKeys_->SetCommands(
+        {[this] { emit friendsFarmRequested(); }, [this] { emit schoolFarmRequested(); },
+         [this] { emit nextAccountRequested(); }, [this] { emit refreshRequested(); },
+         [this] { emit reloginRequested(); }});
     setWindowIcon(QApplication::windowIcon());
     trayIcon_->setIcon(QApplication::windowIcon());
     trayIcon_->show();
-    EnsureDirectory(paths_.dataDir);
-    MoveLegacyFiles(programDir_, paths_.timerSetCfg, paths_.userCfg);
-    loadPlacement();
+    placer_ = new WindowPlacer(*this, ports_.desktop, ports_.dialogs, paths_.setupIni);
     UpdateTitle({}, {});
 }
 
@@ -114,32 +110,17 @@ void MainWindow::buildControls() {
         button->setGeometry(look.left, kButtonRowTop, look.width, 25);
         *look.button = button;
     }
+    connect(friendsFarmButton_, &QToolButton::clicked, this, &MainWindow::friendsFarmRequested);
+    connect(schoolFarmButton_, &QToolButton::clicked, this, &MainWindow::schoolFarmRequested);
     connect(loginMenuButton_, &QToolButton::clicked, this, [this] { showLoginMenu(); });
     connect(fillButton_, &QToolButton::clicked, this, [this] { emit fillButtonClicked(); });
     connect(settingsButton_, &QToolButton::clicked, this, [this] { showSettingsMenu(); });
     connect(aboutButton_, &QToolButton::clicked, this, [this] { showAboutBox(); });
 
-    reminderLabel_ = new QLabel(QStringLiteral("最新提醒: "), this);
-    reminderLabel_->setObjectName(QStringLiteral("Label1"));
-    reminderLabel_->setGeometry(428, 12, 61, 12);
-    reminderLabel_->setToolTip(QStringLiteral("消息提示区:"));
-
-    reminderBar_ = new QListWidget(this);
-    reminderBar_->setObjectName(QStringLiteral("ListBox1"));
-    reminderBar_->setGeometry(484, 10, 301, 16);
-    reminderBar_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    reminderBar_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    reminderBar_->setFrameShape(QFrame::NoFrame);
-    reminderBar_->setSelectionMode(QAbstractItemView::SingleSelection);
-    reminderBar_->setStyleSheet(
-        QStringLiteral("QListWidget { background: #fffbe6; } QListWidget::item { height: 16px; }"));
-    reminderBar_->addItem(QStringLiteral("(无)"));
-    reminderBar_->installEventFilter(this);
-    reminderBar_->viewport()->installEventFilter(this);
-
-    focusSink_ = new QLineEdit(QStringLiteral("null"), this);
-    focusSink_->setObjectName(QStringLiteral("Edit1"));
-    focusSink_->setGeometry(664, 5, 0, 20);
+    reminderBar_ = new ReminderBarWidget(this);
+    reminderBar_->setGeometry(428, 5, 357, 22);
+    reminderBar_->setFocusElsewhereIgnored(
+        [this](const QWidget* widget) { return inPanel(widget); });
 
     clockLabel_ = new ClockLabel(this);
     clockLabel_->setObjectName(QStringLiteral("AALinkLabel1"));
@@ -163,6 +144,7 @@ void MainWindow::buildControls() {
     minuteTimer_ = new QTimer(this);
     minuteTimer_->setObjectName(QStringLiteral("Timer2"));
     minuteTimer_->setInterval(60000);
+    connect(minuteTimer_, &QTimer::timeout, this, &MainWindow::minutePassed);
     // Activation changes drive the hotkeys; this only retries keys that could not be had.
     hotKeyRetryTimer_ = new QTimer(this);
     hotKeyRetryTimer_->setObjectName(QStringLiteral("Timer3"));
@@ -172,71 +154,69 @@ void MainWindow::buildControls() {
 }
 
 void MainWindow::buildMenus() {
-    auto item = [this](QMenu* menu, QAction** action, const char* name, const char* caption) {
-        *action = menu->addAction(QString::fromUtf8(caption));
-        (*action)->setObjectName(QString::fromLatin1(name));
+    auto item = [](QMenu* menu, const char* name, const char* caption) {
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
     };
     auto separator = [](QMenu* menu, const char* name) {
         menu->addSeparator()->setObjectName(QString::fromLatin1(name));
     };
+    auto announce = [this](QAction* action, void (MainWindow::*signal)()) {
+        connect(action, &QAction::triggered, this, signal);
+    };
 
     trayMenu_ = new QMenu(this);
     trayMenu_->setObjectName(QStringLiteral("PopupMenu2"));
-    item(trayMenu_, &restoreAction_, "R1", "显示窗口 (&R)");
-    item(trayMenu_, &trayReminderSettingsAction_, "S1", "报时设置 (&S)");
-    item(trayMenu_, &resetPlacementAction_, "N6", "重置窗体位置 (&T)");
+    connect(item(trayMenu_, "R1", "显示窗口 (&R)"), &QAction::triggered, this,
+            &MainWindow::restoreFromTray);
+    announce(item(trayMenu_, "S1", "报时设置 (&S)"), &MainWindow::reminderSettingsRequested);
+    connect(item(trayMenu_, "N6", "重置窗体位置 (&T)"), &QAction::triggered, this,
+            &MainWindow::resetWindowPlacement);
     separator(trayMenu_, "N3");
-    item(trayMenu_, &aboutAction_, "A1", "关于 (&A)");
-    item(trayMenu_, &quitAction_, "MenuItem1", "退出 (&X)");
-    connect(restoreAction_, &QAction::triggered, this, [this] { restoreFromTray(); });
-    connect(trayReminderSettingsAction_, &QAction::triggered, this,
-            [this] { emit reminderSettingsRequested(); });
-    connect(resetPlacementAction_, &QAction::triggered, this, [this] { resetWindowPlacement(); });
-    connect(aboutAction_, &QAction::triggered, this, [this] { showAboutBox(); });
-    connect(quitAction_, &QAction::triggered, this, [this] { quitWithoutSaving(); });
+    connect(item(trayMenu_, "A1", "关于 (&A)"), &QAction::triggered, this,
+            &MainWindow::showAboutBox);
+    connect(item(trayMenu_, "MenuItem1", "退出 (&X)"), &QAction::triggered, this,
+            &MainWindow::quitWithoutSaving);
 
     settingsMenu_ = new QMenu(this);
     settingsMenu_->setObjectName(QStringLiteral("PopupMenu3"));
-    item(settingsMenu_, &accountManagerAction_, "LumoA1", "账号管理 (&A)");
-    item(settingsMenu_, &reminderSettingsAction_, "T1", "报时设置 (&T)");
-    item(settingsMenu_, &maskNameAction_, "H1", "偷菜隐身术 (&H)");
-    maskNameAction_->setVisible(false);
+    announce(item(settingsMenu_, "LumoA1", "账号管理 (&A)"), &MainWindow::accountManagerRequested);
+    announce(item(settingsMenu_, "T1", "报时设置 (&T)"), &MainWindow::reminderSettingsRequested);
+    QAction* maskName = item(settingsMenu_, "H1", "偷菜隐身术 (&H)");
+    maskName->setVisible(false);
+    connect(maskName, &QAction::triggered, this, &MainWindow::maskPlayerName);
     separator(settingsMenu_, "N7");
-    item(settingsMenu_, &timetableAction_, "N8", "作物成熟时间表 (&G)");
-    connect(accountManagerAction_, &QAction::triggered, this,
-            [this] { emit accountManagerRequested(); });
-    connect(reminderSettingsAction_, &QAction::triggered, this,
-            [this] { emit reminderSettingsRequested(); });
-    connect(timetableAction_, &QAction::triggered, this, [this] { showTimetable(); });
-    connect(maskNameAction_, &QAction::triggered, this, [this] { maskPlayerName(); });
+    connect(item(settingsMenu_, "N8", "作物成熟时间表 (&G)"), &QAction::triggered, this,
+            &MainWindow::showTimetable);
 
     // The pane commands: one action each, in the settings menu and in the tray menu.
     muteAction_ = new QAction(QString::fromUtf8(kMuteCaption), this);
     muteAction_->setObjectName(QStringLiteral("MuteItem"));
     muteAction_->setCheckable(true);
-    screenshotAction_ = new QAction(QString::fromUtf8(kScreenshotCaption), this);
-    screenshotAction_->setObjectName(QStringLiteral("ScreenshotItem"));
+    auto* screenshotAction = new QAction(QString::fromUtf8(kScreenshotCaption), this);
+    screenshotAction->setObjectName(QStringLiteral("ScreenshotItem"));
     separator(settingsMenu_, "PaneCommandsSeparator");
-    settingsMenu_->addActions({muteAction_, screenshotAction_});
+    settingsMenu_->addActions({muteAction_, screenshotAction});
     QAction* trayAboutSeparator = trayMenu_->findChild<QAction*>(QStringLiteral("N3"));
-    trayMenu_->insertActions(trayAboutSeparator, {muteAction_, screenshotAction_});
-    connect(muteAction_, &QAction::triggered, this,
-            [this](bool muted) { emit muteToggled(muted); });
-    connect(screenshotAction_, &QAction::triggered, this, [this] { emit screenshotRequested(); });
+    trayMenu_->insertActions(trayAboutSeparator, {muteAction_, screenshotAction});
+    connect(muteAction_, &QAction::triggered, this, &MainWindow::muteToggled);
+    announce(screenshotAction, &MainWindow::screenshotRequested);
 
     loginMenu_ = new QMenu(this);
     loginMenu_->setObjectName(QStringLiteral("PopupMenu4"));
     loginMenu_->setToolTipsVisible(true);
-    item(loginMenu_, &refreshAction_, "MenuItem2", "刷新页面 (&F5)");
+    announce(item(loginMenu_, "MenuItem2", "刷新页面 (&F5)"), &MainWindow::refreshRequested);
     separator(loginMenu_, "N2");
-    item(loginMenu_, &oldSchoolGameAction_, "O1", "旧版校友农场 (&O)");
-    oldSchoolGameAction_->setToolTip(QStringLiteral("发现可快速种草^_^"));
-    oldSchoolGameAction_->setStatusTip(oldSchoolGameAction_->toolTip());
+    QAction* oldSchoolGame = item(loginMenu_, "O1", "旧版校友农场 (&O)");
+    oldSchoolGame->setToolTip(QStringLiteral("发现可快速种草^_^"));
+    oldSchoolGame->setStatusTip(oldSchoolGame->toolTip());
+    announce(oldSchoolGame, &MainWindow::oldSchoolGameRequested);
     separator(loginMenu_, "N5");
-    item(loginMenu_, &friendsHomePageAction_, "N4", "打开空间首页 (&K)");
-    item(loginMenu_, &schoolHomePageAction_, "X1", "打开校友首页 (&X)");
+    announce(item(loginMenu_, "N4", "打开空间首页 (&K)"), &MainWindow::friendsHomePageRequested);
+    announce(item(loginMenu_, "X1", "打开校友首页 (&X)"), &MainWindow::schoolHomePageRequested);
     separator(loginMenu_, "N1");
-    item(loginMenu_, &reloginAction_, "MenuItem3", "重新登录 (F&10)");
+    announce(item(loginMenu_, "MenuItem3", "重新登录 (F&10)"), &MainWindow::reloginRequested);
 }
 
 void MainWindow::buildTray() {
@@ -276,82 +256,16 @@ void MainWindow::setTrayHint(const QString& hint) {
     trayIcon_->setToolTip(QString(hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-void MainWindow::loadPlacement() {
-    const ScreenRect workArea = ports_.desktop.WorkArea();
-    if (std::filesystem::exists(paths_.setupIni)) {
-        startPlacement_ = LoadWindowPlacement(IniFile(paths_.setupIni), workArea);
-    } else {
-        startPlacement_ = {false, DefaultPlacement(workArea)};
-    }
-    setOuterGeometry(startPlacement_.geometry);
-}
-
-void MainWindow::attachPanes(const PaneFactory& createPane, const HostSet& hosts) {
+void MainWindow::attachPanes(const std::array<PaneParts, 3>& panes) {
     for (int i = 0; i < 3; ++i) {
-        const PaneParts parts = createPane(i, panels_[i]);
-        browsers_[i] = parts.browser;
-        views_[i] = parts.view;
+        browsers_[i] = panes[i].browser;
+        views_[i] = panes[i].view;
         auto* layout = new QVBoxLayout(panels_[i]);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(parts.view);
-        parts.view->installEventFilter(this);
+        layout->addWidget(panes[i].view);
+        panes[i].view->installEventFilter(this);
     }
-    panes_ = std::make_unique<GamePanes>(browsers_, static_cast<PaneHost&>(*this), title_,
-                                         ports_.clock, ports_.dialogs, ports_.desktop, hosts);
-    GamePanes& panes = *panes_;
-    panes.SetDeferrer([this](std::chrono::milliseconds wait, std::function<void()> action) {
-        QTimer::singleShot(wait, this, [this, action = std::move(action)] { run(action); });
-    });
-    loginPages_ = std::make_unique<LoginPages>(
-        panes, static_cast<PaneHost&>(*this), title_, ports_.dialogs,
-        [this](const std::string& scrambled) {
-            if (!unscramblePassword_) throw AppError("No account store to read the password from");
-            return unscramblePassword_(scrambled);
-        },
-        [this](const std::string& hint) { setTrayHint(Q(hint)); });
-    LoginPages& login = *loginPages_;
-
-    auto command = [this](void (GamePanes::*step)()) {
-        return [this, step] { run([this, step] { (panes_.get()->*step)(); }); };
-    };
-    auto switchTo = [this](Farm farm) {
-        return [this, farm] { run([this, farm] { panes_->SwitchToFarm(farm); }); };
-    };
-    connect(friendsFarmButton_, &QToolButton::clicked, this, switchTo(Farm::Friends));
-    connect(schoolFarmButton_, &QToolButton::clicked, this, switchTo(Farm::School));
-    connect(refreshAction_, &QAction::triggered, this, command(&GamePanes::RefreshVisiblePane));
-    connect(reloginAction_, &QAction::triggered, this, command(&GamePanes::Relogin));
-    connect(oldSchoolGameAction_, &QAction::triggered, this,
-            command(&GamePanes::OpenOldSchoolGame));
-    connect(friendsHomePageAction_, &QAction::triggered, this,
-            command(&GamePanes::OpenFriendsHomePage));
-    connect(schoolHomePageAction_, &QAction::triggered, this,
-            command(&GamePanes::OpenSchoolHomePage));
-    connect(minuteTimer_, &QTimer::timeout, this, command(&GamePanes::MinuteTick));
-
-    for (int i = 0; i < 3; ++i) {
-        WebBrowser& browser = *browsers_[i];
-        browser.onStatusTextChange =
-            i < 2 ? std::function<void(const std::string&)>([this](const std::string& text) {
-                run([this, &text] { panes_->FollowFarmStatusText(text); });
-            })
-                  : [this](const std::string& text) {
-                        run([this, &text] { panes_->FollowHomePageStatusText(text); });
-                    };
-        browser.onNewWindow = [&panes](bool& cancel) { panes.RefuseNewWindow(cancel); };
-        browser.onDownloadComplete = [this, &login, i] {
-            run([&login, i] { login.AdjustLoadedPage(i); });
-        };
-    }
-    hotKeys_->SetCommands({switchTo(Farm::Friends), switchTo(Farm::School),
-                           [this] { emit nextAccountRequested(); },
-                           command(&GamePanes::RefreshVisiblePane), command(&GamePanes::Relogin)});
     minuteTimer_->start();
-}
-
-template <typename Command>
-void MainWindow::run(Command&& command) {
-    RunCommand(ports_.dialogs, std::forward<Command>(command));
 }
 
 void MainWindow::SetPanelVisible(int panel, bool visible) {
@@ -374,30 +288,7 @@ int MainWindow::visibleFarmPane() const {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle()) {
-        setStateOnceExposed(event);
-        return false;
-    }
-    if (followReminderBar(watched, event)) return false;
     return routeViewKey(watched, event);
-}
-
-bool MainWindow::followReminderBar(QObject* watched, QEvent* event) {
-    if (watched == reminderBar_->viewport() && event->type() == QEvent::MouseButtonRelease) {
-        emit reminderBarReleased(static_cast<QMouseEvent*>(event)->button());
-        return true;
-    }
-    if (watched == reminderBar_ && event->type() == QEvent::FocusOut) {
-        // Only a move to another control of the window, not the window losing the focus, and not
-        // a move into a pane: there the keyboard belongs to the page that was clicked or shown.
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-            !inPanel(QApplication::focusWidget())) {
-            emit reminderBarLeft();
-        }
-        return true;
-    }
-    return false;
 }
 
 bool MainWindow::routeViewKey(QObject* watched, QEvent* event) {
@@ -447,86 +338,17 @@ void MainWindow::maskPlayerName() {
     MaskPlayerName(ports_.dialogs, FlashPlayerDirectoryPath(ProcessEnvironment()));
 }
 
-void MainWindow::showAsPlaced(bool minimized) {
-    Qt::WindowStates state = Qt::WindowNoState;
-    if (startPlacement_.maximized) {
-        // Restoring it later gives the standard size at the restored place.
-        pendingNormalGeometry_ = startPlacement_.geometry;
-        state |= Qt::WindowMaximized;
-    }
-    if (minimized) state |= Qt::WindowMinimized;
-    show();
-    if (state != Qt::WindowNoState) {
-        // A window manager may ignore the state a window asks for before it is mapped: the state
-        // is set once the window manager has shown the window.
-        stateWhenExposed_ = state;
-        windowHandle()->installEventFilter(this);
-    }
-}
+void MainWindow::showAsPlaced(bool minimized) { placer_->showAsPlaced(minimized); }
 
-WindowGeometry MainWindow::outerGeometry() const {
-    // The native window knows the frame the window manager has last told; the widget may not yet.
-    const QRect frame = windowHandle() ? windowHandle()->frameGeometry() : frameGeometry();
-    return {frame.left(), frame.top(), frame.width(), frame.height()};
-}
-
-void MainWindow::setStateOnceExposed(QEvent* event) {
-    if (!stateWhenExposed_ || event->type() != QEvent::Expose || !windowHandle()->isExposed())
-        return;
-    const Qt::WindowStates state = *stateWhenExposed_;
-    stateWhenExposed_.reset();
-    QTimer::singleShot(0, this, [this, state] { askForStartState(state, 5); });
-}
-
-// A window manager still taking the window on may drop a state asked for at its first showing
-// (openbox does now and then when busy): the state is asked for again until it holds.
-void MainWindow::askForStartState(Qt::WindowStates state, int triesLeft) {
-    setWindowState(state);
-    if (triesLeft <= 1) return;
-    QTimer::singleShot(300, this, [this, state, triesLeft] {
-        const bool minimizedAsAsked =
-            !(state & Qt::WindowMinimized) || (isMinimized() && !windowHandle()->isExposed());
-        if (windowState() != state || !minimizedAsAsked) askForStartState(state, triesLeft - 1);
-    });
-}
-
-QSize MainWindow::frameExtra() const {
-    const QWindow* window = windowHandle();
-    if (!window) return frameGeometry().size() - size();
-    const QMargins margins = window->frameMargins();
-    return {margins.left() + margins.right(), margins.top() + margins.bottom()};
-}
-
-bool MainWindow::frameKnown() const { return !frameExtra().isNull(); }
+WindowGeometry MainWindow::outerGeometry() const { return placer_->outerGeometry(); }
 
 void MainWindow::setOuterGeometry(const WindowGeometry& geometry) {
-    applyOuterGeometry(geometry);
-    // The window manager may not have framed the window yet (its frame then counts as nothing),
-    // or may still have the frame of another state: set the geometry again when the frame
-    // changes, until the whole window has it.
-    placing_ = geometry;
+    placer_->setOuterGeometry(geometry);
 }
 
-void MainWindow::applyOuterGeometry(const WindowGeometry& geometry) {
-    placedFrameExtra_ = frameExtra();
-    resize(geometry.width - placedFrameExtra_.width(),
-           geometry.height - placedFrameExtra_.height());
-    move(geometry.left, geometry.top);
-}
+bool MainWindow::savePlacement() { return placer_->savePlacement(); }
 
-void MainWindow::followFrame() {
-    if (!placing_) return;
-    // A maximized window gets its normal geometry when it is restored.
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        placing_.reset();
-        return;
-    }
-    if (frameKnown() && outerGeometry() == *placing_) {
-        placing_.reset();
-        return;
-    }
-    if (frameExtra() != placedFrameExtra_) applyOuterGeometry(*placing_);
-}
+void MainWindow::resetWindowPlacement() { placer_->resetPlacement(); }
 
 void MainWindow::UpdateTitle(const std::string& nickname, const std::string& farmWord) {
     const QString caption = Q(UpdatedCaption(windowTitle().toStdString(), nickname, farmWord));
@@ -552,7 +374,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::startAfterFirstShow() {
     emit firstShown();
-    if (panes_) run([this] { panes_->SwitchToFarm(Farm::Friends); });
+    emit friendsFarmRequested();
     tickClock();
     clockTimer_->start();
     keepClockOnTheSecond();
@@ -593,33 +415,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     closeWithOthers();
 }
 
-bool MainWindow::savePlacement() {
-    IniFile ini(paths_.setupIni);
-    try {
-        SaveWindowPlacement(ini, isMaximized(), outerGeometry(), ports_.desktop.Screen());
-    } catch (const FileError& error) {
-        ShowCommandError(ports_.dialogs, error);
-        return false;
-    }
-    return true;
-}
-
 void MainWindow::closeWithOthers() {
     for (QWidget* window : closedWithMainWindow_) {
         if (window && window->isVisible()) window->close();
     }
     trayIcon_->hide();
     QCoreApplication::exit(0);
-}
-
-void MainWindow::resetWindowPlacement() {
-    const WindowGeometry reset = DefaultPlacement(ports_.desktop.WorkArea());
-    if (isMaximized()) {
-        // Stays maximized; the reset size and place apply when it is restored.
-        pendingNormalGeometry_ = reset;
-        return;
-    }
-    setOuterGeometry(reset);
 }
 
 void MainWindow::restoreFromTray() {
@@ -665,25 +466,11 @@ void MainWindow::changeEvent(QEvent* event) {
     }
     minimizedToTray_ = false;
     showClockText();
-    if (!isMaximized() && pendingNormalGeometry_) {
-        QTimer::singleShot(0, this, [this] {
-            if (!pendingNormalGeometry_) return;
-            setOuterGeometry(*pendingNormalGeometry_);
-            pendingNormalGeometry_.reset();
-        });
-    }
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     layOutPanels();
-    followFrame();
-}
-
-void MainWindow::moveEvent(QMoveEvent* event) {
-    QWidget::moveEvent(event);
-    // Framing the window moves its inside.
-    followFrame();
 }
 
 void MainWindow::layOutPanels() {
@@ -691,38 +478,5 @@ void MainWindow::layOutPanels() {
                      height() - kPanelTop - kPanelMargin);
     for (QWidget* panel : panels_) panel->setGeometry(area);
 }
-
-void MainWindow::SetItems(const std::vector<std::string>& items) {
-    reminderBar_->clear();
-    for (const auto& item : items) reminderBar_->addItem(Q(item));
-}
-
-int MainWindow::ItemCount() { return reminderBar_->count(); }
-
-std::string MainWindow::ItemText(int index) {
-    return reminderBar_->item(index)->text().toStdString();
-}
-
-int MainWindow::SelectedIndex() {
-    const auto selected = reminderBar_->selectedItems();
-    return selected.isEmpty() ? -1 : reminderBar_->row(selected.front());
-}
-
-void MainWindow::SelectIndex(int index) {
-    if (index < 0) {
-        reminderBar_->clearSelection();
-        reminderBar_->setCurrentRow(-1);
-        return;
-    }
-    reminderBar_->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-    // The bar is one item high: the selected item is the one it shows.
-    reminderBar_->scrollToItem(reminderBar_->item(index), QAbstractItemView::PositionAtTop);
-}
-
-void MainWindow::SetBarHint(const std::string& hint) { reminderBar_->setToolTip(Q(hint)); }
-
-void MainWindow::SetLabelHint(const std::string& hint) { reminderLabel_->setToolTip(Q(hint)); }
-
-void MainWindow::FocusSink() { focusSink_->setFocus(Qt::OtherFocusReason); }
 
 }  // namespace heronfarm

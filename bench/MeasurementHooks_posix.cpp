@@ -1,4 +1,4 @@
-#include "shell/qt/MeasurementHooks.h"
+#include "bench/MeasurementHooks.h"
 
 #include <unistd.h>
 #include <QAbstractButton>
@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "panes/GamePanes.h"
+#include "panes/qt/GamePaneController.h"
 #include "panes/qt/QtWebBrowser.h"
 #include "shell/qt/HeronFarmProgram.h"
 #include "shell/qt/MainWindow.h"
@@ -36,17 +37,16 @@ MeasurementHooks::MeasurementHooks(HeronFarmProgram& program, std::function<std:
     : QObject(parent), program_(program), captcha_(std::move(captcha)) {
     MainWindow& window = program.mainWindow();
     connect(&window, &MainWindow::firstShown, this, [] { Report("window-shown"); });
-    const AddressSet& a = window.panes()->Addresses();
+    const AddressSet& a = program.gamePanes().panes().Addresses();
     for (int i = 0; i < 2; ++i) {
         WebBrowser* pane = &program.pane(i);
         const std::string login = i == 0 ? a.loginUrlFriends : a.loginUrlSchool;
         const std::string game = i == 0 ? a.gamePageFriends : a.gameMovieSchool;
-        pane->onDownloadComplete = [pane, i, login, game, previous = pane->onDownloadComplete] {
-            if (previous) previous();
+        pane->downloadCompleted.Add([pane, i, login, game] {
             const std::string at = pane->LocationURL();
             const char* kind = at == login ? "login" : at == game ? "game" : "other";
             Report("load", std::to_string(i) + " " + kind + " " + at);
-        };
+        });
     }
     // Show events of the popup, a top-level window of its own.
     qApp->installEventFilter(this);

@@ -9,7 +9,7 @@ namespace heronfarm {
 
 class HeronFarmProgram;
 
-// What bench/run_benchmarks.sh needs from a running program (the hidden option --bench-report).
+// What bench/run_benchmarks.sh needs from a running program, built into bench/heronfarm-bench only.
 // Prints "<event> <epoch-ms> [detail]" lines: window-shown; "load <pane> login|game|other
 // <address>" for each finished load of a farm pane; popup-shown; "clicked <objectName>". Reads
 // commands from standard input, one a line: "login" fills the visible farm's login form with the
