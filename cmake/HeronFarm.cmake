@@ -86,10 +86,10 @@ function(heronfarm_core_test name)
 endfunction()
 
 # Shared by heronfarm_ui_test and heronfarm_wm_test: a GoogleTest program with a QApplication
-# whose cases ctest lists when it starts (so the build needs no display), with their label,
+# whose cases ctest lists when it starts (so the build needs no display), with their labels,
 # extra properties and environment.
 function(heronfarm_qt_test_program name)
-    cmake_parse_arguments(ARG "" "EMULATOR" "SOURCES;LIBS;PROPERTIES;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "" "EMULATOR" "SOURCES;LIBS;LABELS;PROPERTIES;ENVIRONMENT" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} heronfarm::qt_test_main Qt6::Test GTest::gmock)
@@ -101,13 +101,16 @@ function(heronfarm_qt_test_program name)
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         PROPERTIES TIMEOUT 600 ${ARG_PROPERTIES})
-    # gtest_discover_tests passes each element of a list property on its own, so an environment
-    # of several variables is set by a script that ctest runs after the cases are listed.
+    # gtest_discover_tests passes each element of a list property on its own, so several labels
+    # and an environment of several variables are set by a script that ctest runs after the cases
+    # are listed.
+    list(JOIN ARG_LABELS ";" labels)
     list(JOIN ARG_ENVIRONMENT ";" environment)
     set(environment_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake)
     file(WRITE ${environment_script}
         "if(${name}_TESTS)\n"
-        "    set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${environment}\")\n"
+        "    set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
+        "        LABELS \"${labels}\" ENVIRONMENT \"${environment}\")\n"
         "endif()\n")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${environment_script})
 endfunction()
@@ -115,13 +118,20 @@ endfunction()
 set(HERONFARM_WEBENGINE_TEST_ENVIRONMENT
     QTWEBENGINE_DISABLE_SANDBOX=1 "QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox")
 
-# heronfarm_ui_test(<name> SOURCES ... LIBS ...): GoogleTest with a QApplication, offscreen.
+# heronfarm_ui_test(<name> [END_TO_END] SOURCES ... LIBS ...): GoogleTest with a QApplication,
+# offscreen. END_TO_END adds the label e2e, for the whole program against the local service: the
+# slowest ui tests, which the quick run (ctest --preset quick) leaves to the full one.
 function(heronfarm_ui_test name)
     if(HERONFARM_CORE_ONLY)
         return()
     endif()
-    heronfarm_qt_test_program(${name} ${ARGN}
-        PROPERTIES LABELS ui
+    cmake_parse_arguments(ARG "END_TO_END" "" "" ${ARGN})
+    set(labels ui)
+    if(ARG_END_TO_END)
+        list(APPEND labels e2e)
+    endif()
+    heronfarm_qt_test_program(${name} ${ARG_UNPARSED_ARGUMENTS}
+        LABELS ${labels}
         ENVIRONMENT QT_QPA_PLATFORM=offscreen ${HERONFARM_WEBENGINE_TEST_ENVIRONMENT})
 endfunction()
 
@@ -136,6 +146,7 @@ function(heronfarm_wm_test name)
         EMULATOR ${PROJECT_SOURCE_DIR}/tests/support/with-window-manager.sh
         # One at a time: a window manager starved by other tests drops requests, and what these
         # tests check is how the program copes with the window manager, not with the load.
-        PROPERTIES LABELS wm RUN_SERIAL ON
+        LABELS wm
+        PROPERTIES RUN_SERIAL ON
         ENVIRONMENT ${HERONFARM_WEBENGINE_TEST_ENVIRONMENT})
 endfunction()

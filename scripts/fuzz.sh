@@ -9,9 +9,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-10}
 jobs=$(nproc)
 
-CXX=clang++ CC=clang cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DHERONFARM_CORE_ONLY=ON -DHERONFARM_TESTS=OFF -DHERONFARM_FUZZ=ON > /dev/null
-cmake --build build-fuzz -j "$jobs"
+cmake --preset fuzz > /dev/null  # CMakePresets.json: clang, build-fuzz/
+cmake --build --preset fuzz -j "$jobs"
 
 status=0
 for seeds in fuzz/corpus/*/; do

@@ -11,10 +11,8 @@ build=$(realpath -m "${1:-build-windows}")
 jobs=$(nproc)
 start=$(date +%s)
 
-cmake -S . -B "$build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-    -DHERONFARM_CORE_ONLY=ON -DHERONFARM_TESTS=ON \
-    -DHERONFARM_GTEST_SOURCE_DIR=/usr/src/googletest \
+# The windows preset of CMakePresets.json, with its folder and Wine prefix moved to BUILD-FOLDER.
+cmake --preset windows -B "$build" \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$root/scripts/wine-run.sh;$build/wineprefix" > /dev/null
 cmake --build "$build" -j "$jobs"
 built=$(date +%s)
