@@ -93,6 +93,9 @@ void MeasurementHooks::runCommand(const QByteArray& line) {
                 .arg(QString::fromStdString(captcha_())));
     } else if (line == "watch-movie") {
         watchMovie();
+    } else if (line == "minimize") {
+        window.showMinimized();
+        Report("minimized");
     } else if (line.startsWith("click ")) {
         auto* button = window.findChild<QAbstractButton*>(QString::fromLatin1(line.mid(6)));
         if (!button) return;

@@ -194,6 +194,13 @@ for run in $(seq "$runs"); do
                 sent=$(now_ms)
                 send "click Button2"
                 record f2_second_ms "$name" "$(elapsed "$sent" "$(wait_for '^clicked [0-9]+ Button2' "$before")")"
+                # Both movies loaded and nobody sees them: they rest.
+                send minimize
+                wait_for '^minimized' > /dev/null
+                sleep "$settle_seconds"
+                read -r cpu wakeups <<< "$(measure_idle "$pid")"
+                record idle_movies_minimized_cpu "$name" "$cpu"
+                record idle_movies_minimized_wakeups "$name" "$wakeups"
             fi
         fi
         stop
@@ -253,13 +260,16 @@ row "idle shown, movie playing: CPU (% of a core)" idle_movie_cpu
 row "idle shown, movie playing: wakeups per second" idle_movie_wakeups
 row "idle minimized: CPU (% of a core, tree)" idle_minimized_cpu
 row "idle minimized: wakeups per second (tree)" idle_minimized_wakeups
+row "both movies loaded, minimized: CPU (% of a core, tree)" idle_movies_minimized_cpu
+row "both movies loaded, minimized: wakeups per second (tree)" idle_movies_minimized_wakeups
 row "F2 first time -> school-mates game (ms)" f2_first_ms
 row "F2 second time -> command done (ms)" f2_second_ms
 row "reminder due second -> popup shown (ms)" popup_delay_ms
 missing=0
 for figure in shown_ms login_ms minimized_login_ms pss_login movie_ms pss_friends idle_movie_cpu \
     idle_movie_wakeups pss_both idle_shown_cpu \
-    idle_shown_wakeups idle_minimized_cpu idle_minimized_wakeups f2_first_ms f2_second_ms \
+    idle_shown_wakeups idle_minimized_cpu idle_minimized_wakeups idle_movies_minimized_cpu \
+    idle_movies_minimized_wakeups f2_first_ms f2_second_ms \
     popup_delay_ms; do
     [ -s "$work/figures/$figure.heronfarm" ] || missing=$((missing + 1))
 done

@@ -61,6 +61,8 @@ class WebBrowser {
     // Events, delivered on the user-interface thread outside the engine's own callbacks.
     Listeners<const std::string&> statusTextChanged;
     Listeners<> downloadCompleted;
+    // The pane's width or height changed.
+    Listeners<> resized;
     // A listener may leave `cancel` false, but the pane never opens a window anyway.
     Listeners<bool&> newWindowRequested;
 };

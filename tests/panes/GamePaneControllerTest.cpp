@@ -85,6 +85,29 @@ TEST_F(GamePaneControllerTest, APageEventDuringTheReLoginPauseIsFollowedAfterThe
                                          "1:Navigate " + A().gamePageFriends));
 }
 
+TEST_F(GamePaneControllerTest, TheFriendsGameIsFittedAgainToTheLastSizeOfThePane) {
+    pane1.location = A().gamePageFriends;
+    pane1.presentElements = {"myContent"};
+    controller.openFriendsHomePage();  // something the fit waits behind
+    pane1.width = 1000;
+    pane1.resized();
+    pane1.resized();
+    pane1.width = 1600;
+    pane1.height = 900;
+    pane1.resized();
+    EXPECT_TRUE(pane1.elements.empty());
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_EQ(pane1.elements["myContent"]["width"], "1595");
+    EXPECT_EQ(pane1.elements["myContent"]["height"], "900");
+
+    // Other pages are left as they are.
+    pane1.elements.clear();
+    pane1.location = A().loginUrlFriends;
+    pane1.resized();
+    ASSERT_TRUE(WaitUntilIdle());
+    EXPECT_TRUE(pane1.elements.empty());
+}
+
 TEST_F(GamePaneControllerTest, AnErrorOfACommandIsShownAndTheNextCommandStillRuns) {
     pane3.failingNavigates = 1;
     // The refused home page goes to the general error display; the queue goes on.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fakes/PageScripts.h"
 #include "fakes/TempDir.h"
 #include "panes/qt/QtWebBrowser.h"
 
@@ -55,7 +56,10 @@ class WebEnginePaneTest : public ::testing::Test {
         return answer;
     }
 
+    // Runs a script of the test's own in the page, waking it if it rests (it is never shown).
     std::string Script(const QString& script) {
+        if (pane->Page()->lifecycleState() == QWebEnginePage::LifecycleState::Frozen)
+            pane->Page()->setLifecycleState(QWebEnginePage::LifecycleState::Active);
         std::string result;
         bool done = false;
         pane->View()->page()->runJavaScript(script, [&](const QVariant& value) {
@@ -173,6 +177,43 @@ TEST_F(WebEnginePaneTest, TheGamePaneNeverGoesBack) {
         EXPECT_EQ(pane->LocationURL(), "file://" + (dir / "second.html").string());
         EXPECT_EQ(Script("document.body.textContent"), "second");
     }
+}
+
+TEST_F(WebEnginePaneTest, AHiddenPageRestsAndAnOperationWakesItForAsLongAsItNeeds) {
+    Open("file://" + (dir / "login.html").string());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->Resting(); }, 5000));  // never shown
+    EXPECT_EQ(Answer([&](auto a) { pane->SetNamedInputValue("u", "886", a); }), "ok");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->Resting(); }, 5000));
+    EXPECT_EQ(Script("document.getElementById('u').value"), "886");
+
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->Resting(); }, 5000));
+    parent.showMinimized();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->Resting(); }, 5000));
+    parent.showNormal();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !pane->Resting(); }, 5000));
+}
+
+// The game panes' own profile: Chinese for the pages and the Flash player, and sound that does
+// not wait for a click.
+TEST(GameProfile, PagesSpeakChineseAndPlaySoundWithoutAGesture) {
+    TempDir storage;
+    QWidget parent;
+    QWebEngineProfile* profile =
+        CreateGameProfile(QString::fromStdString(storage.path().string()), &parent);
+    auto* pane = new QtWebBrowser(profile, &parent);
+    parent.show();
+    int downloads = 0;
+    pane->downloadCompleted.Add([&] { ++downloads; });
+    std::ofstream(storage / "page.html") << "<html><body>page</body></html>";
+    pane->Navigate("file://" + (storage / "page.html").string());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads > 0; }, 20000));
+    EXPECT_EQ(testing::RunScript(pane->Page(), QStringLiteral("navigator.languages.join(',')")),
+              QStringLiteral("zh-CN,zh"));
+    EXPECT_EQ(testing::RunScript(pane->Page(), QStringLiteral("new AudioContext().state")),
+              QStringLiteral("running"));
+    delete pane;  // the pages go before their profile
 }
 
 }  // namespace

@@ -198,6 +198,60 @@ TEST_F(EndToEndTest, F3FillsTheSavedAccountAndLeavesTheCaptchaToTheUser) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+TEST_F(EndToEndTest, TheFriendsGameFollowsTheWindowAndRestsWhileNobodySeesIt) {
+    WaitForNormalLogin(0, addresses().loginUrlFriends);
+    Js(0, QStringLiteral("document.getElementById('u').value='886';document.getElementById('p')."
+                         "value='secret';1"));
+    TypeCaptchaAndLogIn(0);
+    ASSERT_TRUE(WaitForLocation(0, addresses().gamePageFriends));
+    ASSERT_TRUE(WaitForColours(0, {kFriendsSky, kFriendsSoil}));
+    auto fitted = [&] {
+        return QTest::qWaitFor(
+            [&] {
+                return Js(0,
+                          QStringLiteral("var e=document.getElementById('myContent');"
+                                         "e.getAttribute('width')+'x'+e.getAttribute('height')")) ==
+                       QStringLiteral("%1x%2").arg(pane(0).Width() - 5).arg(pane(0).Height());
+            },
+            kPageWaitMs);
+    };
+    ASSERT_TRUE(fitted());
+    const QSize before = pane(0).View()->size();
+    const std::function<void()> changes[] = {
+        [&] { form().showMaximized(); },
+        [&] { form().showNormal(); },
+        [&] { form().resize(form().width() + 120, form().height() + 60); },
+    };
+    for (const auto& change : changes) {
+        const QSize sizeBefore = pane(0).View()->size();
+        change();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pane(0).View()->size() != sizeBefore; }, 5000));
+        EXPECT_TRUE(fitted()) << pane(0).Width() << "x" << pane(0).Height();
+    }
+    EXPECT_NE(pane(0).View()->size(), before);
+
+    // Hidden behind the other farm, the movie rests; shown again, it goes on with the same player
+    // and without loading anything again.
+    Js(0, QStringLiteral("window.heronfarmMark=document.getElementById('myContent');1"));
+    int friendsDownloads = 0;
+    pane(0).downloadCompleted.Add([&] { ++friendsDownloads; });
+    PressKey(Qt::Key_F2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane(0).Resting(); }, kPageWaitMs));
+    PressKey(Qt::Key_F1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane(0).Resting(); }, kPageWaitMs));
+    EXPECT_EQ(Js(0, QStringLiteral("window.heronfarmMark===document.getElementById('myContent')")),
+              QStringLiteral("true"));
+    EXPECT_TRUE(WaitForColours(0, {kFriendsSky, kFriendsSoil}));
+    EXPECT_EQ(friendsDownloads, 0);
+
+    // Minimized, the shown farm rests too.
+    form().showMinimized();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane(0).Resting(); }, kPageWaitMs));
+    form().showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !pane(0).Resting(); }, kPageWaitMs));
+    EXPECT_EQ(friendsDownloads, 0);
+}
+
 TEST_F(EndToEndTest, PagesNeverOpenWindows) {
     const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
     int refused = 0;

@@ -30,6 +30,16 @@ GamePaneController::GamePaneController(std::array<WebBrowser*, 3> browsers, Pane
             runInTurn([this, i](Done done) { loginPages_.AdjustLoadedPage(i, std::move(done)); });
         });
     }
+    // The friends game follows the pane's size: maximized, restored or resized, it is fitted
+    // again by the rule that fits it after a load. A burst of sizes makes one fit, to the last.
+    browsers[0]->resized.Add([this] {
+        if (fitPending_) return;
+        fitPending_ = true;
+        runInTurn([this](Done done) {
+            fitPending_ = false;
+            loginPages_.FitGameContent(0, panes_.Addresses().gamePageFriends, std::move(done));
+        });
+    });
 }
 
 GamePaneController::~GamePaneController() = default;

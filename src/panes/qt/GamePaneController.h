@@ -60,6 +60,7 @@ class GamePaneController final : public QObject {
     FarmTitle title_;
     GamePanes panes_;
     LoginPages loginPages_;
+    bool fitPending_ = false;
 };
 
 }  // namespace heronfarm

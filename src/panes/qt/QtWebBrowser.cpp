@@ -2,10 +2,12 @@
 
 #include "panes/AddressSet.h"
 
+#include <QEvent>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <memory>
 
@@ -41,6 +43,9 @@ QtWebBrowser::QtWebBrowser(QWebEngineProfile* profile, QWidget* parent)
     : QObject(parent), view_(new QWebEngineView(parent)), page_(new GamePage(profile, view_)) {
     view_->setPage(page_);
     view_->setContextMenuPolicy(Qt::NoContextMenu);
+    // The game's sound plays as it did with the plugin, without waiting for a click.
+    page_->settings()->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, false);
+    view_->installEventFilter(this);
     connect(
         page_, &GamePage::mainFrameNavigationRequested, this,
         [this](const QUrl& url) { EmitStatusText(url.toString()); }, Qt::QueuedConnection);
@@ -59,9 +64,11 @@ QtWebBrowser::QtWebBrowser(QWebEngineProfile* profile, QWidget* parent)
         page_, &QWebEnginePage::loadFinished, this,
         [this](bool) {
             busy_ = false;
+            loadAsked_ = false;
             EmitStatusText(QString());
             downloadCompleted();
             ReleaseRendererIfIdle();
+            ScheduleFollowVisibility();
         },
         Qt::QueuedConnection);
 }
@@ -90,6 +97,7 @@ void QtWebBrowser::Navigate(const std::string& address) {
     if (page_->lifecycleState() != QWebEnginePage::LifecycleState::Active) {
         page_->setLifecycleState(QWebEnginePage::LifecycleState::Active);
     }
+    loadAsked_ = true;  // the page must not rest before its load has begun and ended
     view_->setUrl(url);
 }
 
@@ -101,12 +109,83 @@ void QtWebBrowser::ReleaseRendererIfIdle() {
     }
 }
 
+bool QtWebBrowser::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_) {
+        switch (event->type()) {
+            case QEvent::Resize:
+                QTimer::singleShot(0, this, [this] { resized(); });
+                break;
+            case QEvent::Show:
+                // The window that holds the pane is known once it shows; its minimizing counts.
+                if (view_->window() != watchedWindow_) {
+                    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+                    watchedWindow_ = view_->window();
+                    watchedWindow_->installEventFilter(this);
+                }
+                ScheduleFollowVisibility();
+                break;
+            case QEvent::Hide:
+                ScheduleFollowVisibility();
+                break;
+            default:
+                break;
+        }
+    } else if (watched == watchedWindow_ && event->type() == QEvent::WindowStateChange) {
+        ScheduleFollowVisibility();
+    }
+    return false;
+}
+
+bool QtWebBrowser::NobodySees() const {
+    return !view_->isVisible() || view_->window()->isMinimized();
+}
+
+bool QtWebBrowser::Resting() const {
+    return page_->lifecycleState() == QWebEnginePage::LifecycleState::Frozen;
+}
+
+void QtWebBrowser::ScheduleFollowVisibility() {
+    if (followPending_) return;
+    followPending_ = true;
+    // Not from inside the widget's own show, hide or state change.
+    QTimer::singleShot(0, this, [this] {
+        followPending_ = false;
+        FollowVisibility();
+    });
+}
+
+void QtWebBrowser::FollowVisibility() {
+    if (!NobodySees()) {
+        Wake();
+        return;
+    }
+    // A page still loading, an empty one, or one a script is working on stays as it is.
+    if (busy_ || loadAsked_ || operationsRunning_ > 0 || blankWithoutLoad_) return;
+    if (page_->lifecycleState() != QWebEnginePage::LifecycleState::Active) return;
+    if (page_->url().isEmpty() || page_->url() == QUrl(QString::fromLatin1(kBlankPage))) return;
+    // A minimized window's views stay visible to the widgets; the page is told it is not.
+    page_->setVisible(false);
+    page_->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
+}
+
+void QtWebBrowser::Wake() {
+    if (page_->lifecycleState() == QWebEnginePage::LifecycleState::Frozen) {
+        page_->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+    }
+    if (!NobodySees()) page_->setVisible(true);
+}
+
 void QtWebBrowser::Stop() {
     if (!blankWithoutLoad_) page_->triggerAction(QWebEnginePage::Stop);
 }
 
 void QtWebBrowser::Refresh() {
-    if (!blankWithoutLoad_) page_->triggerAction(QWebEnginePage::Reload);
+    if (blankWithoutLoad_) return;
+    // The refresh in the tray keeps the login alive: a resting page wakes for it and rests again
+    // once it has loaded.
+    Wake();
+    loadAsked_ = true;
+    page_->triggerAction(QWebEnginePage::Reload);
 }
 
 std::string QtWebBrowser::LocationURL() const {
@@ -166,7 +245,18 @@ void QtWebBrowser::RunOnElement(const QString& lookup, const std::string& what, 
             "(function(){if(!document||!document.documentElement)return 'document';"
             "var e=%1;if(!e)return 'element';%2;return 'ok';})()")
             .arg(lookup, body);
-    auto pending = std::make_shared<PendingAnswer>(std::move(answer), what);
+    // A resting page wakes for the operation and may rest again once it has answered.
+    Wake();
+    ++operationsRunning_;
+    auto done = [self = QPointer<QtWebBrowser>(this),
+                 answer = std::move(answer)](const DocumentOutcome& outcome) {
+        if (self) {
+            --self->operationsRunning_;
+            self->ScheduleFollowVisibility();
+        }
+        answer(outcome);
+    };
+    auto pending = std::make_shared<PendingAnswer>(std::move(done), what);
     const QString noDocument = QStringLiteral("document");
     if (page_->lifecycleState() != QWebEnginePage::LifecycleState::Active) {
         // Answered from the event loop, like every answer, not from inside this call.
@@ -241,6 +331,8 @@ QWebEngineProfile* CreateGameProfile(const QString& storagePath, QObject* parent
     profile->setPersistentStoragePath(storagePath);
     profile->setCachePath(storagePath + QStringLiteral("/Cache"));
     profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    // navigator.languages and Accept-Language: the pages and the Flash player's own texts.
+    profile->setHttpAcceptLanguage(QString::fromLatin1(kGamePaneLanguages));
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
                      [](QWebEngineDownloadRequest* download) { download->cancel(); });
     return profile;
