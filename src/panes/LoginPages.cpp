@@ -151,7 +151,7 @@ void LoginPages::FillLoginForm(const LoginAccount& account, Done done) {
         });
 }
 
-void LoginPages::FillRecognisedForm(int pane, const LoginAccount& account, Done done) {
+void LoginPages::FillRecognisedForm(int pane, const LoginAccount& account, const Done& done) {
     WebBrowser& browser = panes_.Pane(pane);
     // Whatever a failed step had already done stays done (the number typed, say).
     auto fail = [this, done](const DocumentOutcome&) { FailFill(done); };

@@ -44,7 +44,7 @@ class LoginPages {
     using LoginPageAnswer = std::function<void(bool isLoginPage, const std::string& address)>;
     void RecogniseLoginPage(int pane, const std::vector<std::string>& addresses,
                             LoginPageAnswer answer);
-    void FillRecognisedForm(int pane, const LoginAccount& account, Done done);
+    void FillRecognisedForm(int pane, const LoginAccount& account, const Done& done);
     void OfferLoginPage(Done done);
     void FailFill(Done done);
 
