@@ -73,12 +73,13 @@ HttpResponse LumoSite::Handle(const HttpRequest& request) {
         response.headers.emplace_back("Allow", "GET, HEAD, POST");
         return response;
     }
-    const std::string host = HostOfHeader(request.Header("host").value_or(""));
+    const std::string host = HostAndPortOfHeader(request.Header("host").value_or(""));
     const std::vector<std::string> hosts = options_.hosts.Hosts();
     const bool known = std::find(hosts.begin(), hosts.end(), host) != hosts.end();
     if (!known) {
         response = HttpResponse::Html(404, ErrorPage(404, "没有这个站点。"));
-    } else if (post && !(host == options_.hosts.loginHost && context.target.path == kLoginPath)) {
+    } else if (post &&
+               !(host == options_.hosts.loginHost && IsLoginFormPath(context.target.path))) {
         response = HttpResponse::Html(405, ErrorPage(405, "不支持这种请求。"));
         response.headers.emplace_back("Allow", "GET, HEAD");
     } else if (context.target.path == "/favicon.ico") {
@@ -107,9 +108,19 @@ HttpResponse LumoSite::LoginHost(Context& context) {
         HttpResponse response = Content("image/svg+xml", CaptchaSvg(code), false);
         return response;
     }
-    if (path != kLoginPath) return NotFound();
+    if (!IsLoginFormPath(path)) return NotFound();
     if (context.request.method == "POST") return LoginPost(context);
+    if (path == kLoginPath && !options_.loginRedirectPath.empty()) {
+        return HttpResponse::Redirect(Site(
+            options_.hosts.loginHost, options_.loginRedirectPath + "?" + context.target.query));
+    }
     return LoginForm(context, SessionOf(context), {}, {});
+}
+
+bool LumoSite::IsLoginFormPath(std::string_view path) const {
+    return path == kLoginPath ||
+           (!options_.loginRedirectPath.empty() && path == options_.loginRedirectPath) ||
+           (!options_.formTargetPath.empty() && path == options_.formTargetPath);
 }
 
 HttpResponse LumoSite::LoginForm(Context& context, const std::string& sessionId,
@@ -120,7 +131,9 @@ HttpResponse LumoSite::LoginForm(Context& context, const std::string& sessionId,
     model.farmName = appid == "15000101"   ? "好友农场"
                      : appid == "15000102" ? "校友农场"
                                            : "Lumo 社区";
-    model.formAction = context.request.target;
+    model.formAction = options_.formTargetPath.empty()
+                           ? context.request.target
+                           : options_.formTargetPath + "?" + context.target.query;
     if (const auto css = FindParam(query, "css")) {
         const auto address = ParseWebAddress(*css);
         if (address && IsHostUnder(address->host, options_.hosts.cookieDomain))
@@ -167,7 +180,8 @@ HttpResponse LumoSite::LoginPost(Context& context) {
     if (const auto target = FindParam(ParseForm(context.target.query), "s_url")) {
         const auto address = ParseWebAddress(*target);
         if (address && IsHostUnder(address->host, options_.hosts.cookieDomain)) {
-            next = address->scheme + "://" + address->host + address->rest;
+            next = address->scheme + "://" + address->host +
+                   (address->port.empty() ? "" : ":" + address->port) + address->rest;
         }
     }
     HttpResponse response = HttpResponse::Redirect(next);
@@ -196,7 +210,7 @@ HttpResponse LumoSite::StaticHost(Context& context) {
 }
 
 HttpResponse LumoSite::OtherHosts(Context& context) {
-    const std::string host = HostOfHeader(context.request.Header("host").value_or(""));
+    const std::string host = HostAndPortOfHeader(context.request.Header("host").value_or(""));
     const std::string& path = context.target.path;
     if (host == options_.hosts.friendsGameHost && path == "/") {
         if (!LoggedInNumber(context)) return HttpResponse::Redirect(PortalAddress());

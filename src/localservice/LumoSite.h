@@ -21,6 +21,12 @@ struct LumoSiteOptions {
     std::function<std::uint64_t()> random;
     // The names the service answers to and links with.
     HostSet hosts = HostSet::BuiltIn();
+    // Ways real services move their login page, for trials of the program against them. When not
+    // empty, the login address redirects to this path (same query), which shows the form.
+    std::string loginRedirectPath{};
+    // When not empty, the form posts to this path (same query), which shows the form again after
+    // a failed login.
+    std::string formTargetPath{};
 };
 
 // The pages of the Lumo service, chosen by the Host header. Not thread-safe; one owner.
@@ -53,6 +59,7 @@ class LumoSite {
     struct Context;
 
     HttpResponse LoginHost(Context& context);
+    bool IsLoginFormPath(std::string_view path) const;
     HttpResponse LoginForm(Context& context, const std::string& sessionId, std::string message,
                            std::string number);
     HttpResponse LoginPost(Context& context);

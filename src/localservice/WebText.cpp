@@ -153,6 +153,17 @@ std::string HostOfHeader(std::string_view hostHeader) {
     return Lower(host);
 }
 
+std::string HostAndPortOfHeader(std::string_view hostHeader) {
+    const std::string_view header = TrimBlanks(hostHeader);
+    std::string host = HostOfHeader(header);
+    const std::size_t colon = header.rfind(':');
+    if (colon != std::string_view::npos && header.find(']', colon) == std::string_view::npos) {
+        const std::string_view port = header.substr(colon + 1);
+        if (!port.empty() && port != "80") host.append(":").append(port);
+    }
+    return host;
+}
+
 TargetParts SplitTarget(std::string_view target) {
     TargetParts parts;
     const std::size_t question = target.find('?');
@@ -185,6 +196,7 @@ std::optional<WebAddress> ParseWebAddress(std::string_view address) {
             !std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             return std::nullopt;
         }
+        out.port = port;
         authority = authority.substr(0, colon);
     }
     out.host = Lower(authority);

@@ -33,6 +33,8 @@ std::optional<std::string> FindParam(const ParamList& params, std::string_view n
 
 // The host of a Host header: lower case, without the port.
 std::string HostOfHeader(std::string_view hostHeader);
+// The host of a Host header with its port ("name:8080"); plain HTTP's own port 80 goes.
+std::string HostAndPortOfHeader(std::string_view hostHeader);
 
 struct TargetParts {
     std::string path;   // repeated slashes collapsed, not decoded
@@ -43,6 +45,7 @@ TargetParts SplitTarget(std::string_view target);
 struct WebAddress {
     std::string scheme;  // lower case
     std::string host;    // lower case, without the port
+    std::string port;    // digits as written; empty when there is none
     std::string rest;    // path and query, starting with '/' (added when missing)
 };
 // Parses an absolute http or https address; anything else gives nullopt.

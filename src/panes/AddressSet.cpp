@@ -1,6 +1,31 @@
 #include "panes/AddressSet.h"
 
+#include <cctype>
+
 namespace heronfarm {
+
+namespace {
+
+std::string AsciiLower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace
+
+bool IsAddressOnHost(std::string_view address, std::string_view host) {
+    const std::size_t schemeEnd = address.find("://");
+    if (schemeEnd == std::string_view::npos) return false;
+    const std::string scheme = AsciiLower(address.substr(0, schemeEnd));
+    if (scheme != "http" && scheme != "https") return false;
+    const std::string_view rest = address.substr(schemeEnd + 3);
+    std::string authority = AsciiLower(rest.substr(0, rest.find_first_of("/?#")));
+    if (authority.find('@') != std::string::npos) return false;
+    const std::string ownPort = scheme == "https" ? ":443" : ":80";
+    if (authority.ends_with(ownPort)) authority.resize(authority.size() - ownPort.size());
+    return !authority.empty() && authority == host;
+}
 
 AddressSet AddressSet::Build(const HostSet& hosts) {
     const HostSet& h = hosts;

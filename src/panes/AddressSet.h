@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace heronfarm {
@@ -73,6 +74,10 @@ struct AddressSet {
 };
 
 inline constexpr const char* kBlankPage = "about:blank";
+
+// Whether an http or https address is on `host` ("name" or "name:port", lower case, without the
+// port of the address's scheme): its host and port, not its scheme, path or query, decide.
+bool IsAddressOnHost(std::string_view address, std::string_view host);
 
 // Texts searched for in a pane's status text.
 struct StatusMarkers {

@@ -1,5 +1,7 @@
 #include "panes/LoginPages.h"
 
+#include <algorithm>
+
 #include "common/Version.h"
 
 namespace heronfarm {
@@ -7,6 +9,9 @@ namespace heronfarm {
 namespace {
 
 constexpr int kLoginBoxWidth = 380;
+
+// What a login page holds: the number, the password and the captcha.
+const std::vector<std::string> kLoginFields = {"u", "p", "verifycode"};
 
 void Finish(const Done& done) {
     if (done) done();
@@ -22,31 +27,50 @@ LoginPages::LoginPages(GamePanes& panes, PaneHost& host, FarmTitle& title, Dialo
       dialogs_(dialogs),
       setTrayHint_(std::move(setTrayHint)) {}
 
+void LoginPages::RecogniseLoginPage(int pane, const std::vector<std::string>& addresses,
+                                    LoginPageAnswer answer) {
+    WebBrowser& browser = panes_.Pane(pane);
+    std::string location = browser.LocationURL();
+    if (std::find(addresses.begin(), addresses.end(), location) != addresses.end()) {
+        answer(true, location);
+        return;
+    }
+    // A service may redirect its login address or show the form again at the form's target.
+    if (!IsAddressOnHost(location, panes_.Hosts().loginHost)) {
+        answer(false, location);
+        return;
+    }
+    browser.FindElements(kLoginFields,
+                         [answer = std::move(answer), location = std::move(location)](
+                             const DocumentOutcome& found) { answer(found.done, location); });
+}
+
 void LoginPages::AdjustLoadedPage(int pane, Done done) {
     const AddressSet& a = panes_.Addresses();
     Done noteDownload = [this, done = std::move(done)] {
         panes_.NoteDownloadComplete();
         Finish(done);
     };
+    if (pane != 0 && pane != 1) {
+        noteDownload();
+        return;
+    }
     // The switch flag is read when its step comes, after the widening has answered.
-    auto switchToNormalLogin = [this](int pane, const std::string& address, Done then) {
-        if (panes_.SwitchedToNormalLogin) {
-            Finish(then);
-            return;
-        }
-        ClickNormalLogin(pane, address, std::move(then));
+    auto adjustLoginPage = [this, pane, noteDownload](bool isLoginPage,
+                                                      const std::string& address) {
+        if (!isLoginPage) return noteDownload();
+        WidenLoginBox(pane, address, [this, pane, address, noteDownload] {
+            if (panes_.SwitchedToNormalLogin) return noteDownload();
+            ClickNormalLogin(pane, address, noteDownload);
+        });
     };
     if (pane == 0) {
-        FitGameContent(0, a.gamePageFriends, [=, this] {
-            WidenLoginBox(0, a.loginUrlFriends,
-                          [=] { switchToNormalLogin(0, a.loginUrlFriends, noteDownload); });
+        FitGameContent(0, a.gamePageFriends, [this, a, adjustLoginPage] {
+            RecogniseLoginPage(0, {a.loginUrlFriends}, adjustLoginPage);
         });
-    } else if (pane == 1) {
-        // The school-mates game is the movie itself: nothing to fit.
-        WidenLoginBox(1, a.loginUrlSchool,
-                      [=] { switchToNormalLogin(1, a.loginUrlSchool, noteDownload); });
     } else {
-        noteDownload();
+        // The school-mates game is the movie itself: nothing to fit.
+        RecogniseLoginPage(1, {a.loginUrlSchool}, adjustLoginPage);
     }
 }
 
@@ -112,17 +136,23 @@ void LoginPages::FailFill(Done done) {
 
 void LoginPages::FillLoginForm(const LoginAccount& account, Done done) {
     const AddressSet& a = panes_.Addresses();
-    WebBrowser& browser = panes_.Pane(panes_.LoginPane());
-    const std::string location = browser.LocationURL();
+    const int pane = panes_.LoginPane();
+    const std::string location = panes_.Pane(pane).LocationURL();
     if (location == a.gamePageFriends || location == a.gameMovieSchool) {
         dialogs_.ShowMessage(kGameShowingText, kErrorCaption, DialogIcon::Error, DialogButtons::Ok);
         Finish(done);
         return;
     }
-    if (location != a.loginUrlFriends && location != a.loginUrlSchool) {
-        OfferLoginPage(std::move(done));
-        return;
-    }
+    RecogniseLoginPage(
+        pane, {a.loginUrlFriends, a.loginUrlSchool},
+        [this, pane, account, done = std::move(done)](bool isLoginPage, const std::string&) {
+            if (!isLoginPage) return OfferLoginPage(done);
+            FillRecognisedForm(pane, account, done);
+        });
+}
+
+void LoginPages::FillRecognisedForm(int pane, const LoginAccount& account, const Done& done) {
+    WebBrowser& browser = panes_.Pane(pane);
     // Whatever a failed step had already done stays done (the number typed, say).
     auto fail = [this, done](const DocumentOutcome&) { FailFill(done); };
     auto named = [this, account, done] {

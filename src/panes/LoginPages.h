@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "accounts/Account.h"
 #include "common/Dialogs.h"
@@ -24,18 +25,26 @@ class LoginPages {
     LoginPages(GamePanes& panes, PaneHost& host, FarmTitle& title, Dialogs& dialogs,
                TrayHintSetter setTrayHint);
 
-    // A download of pane 0, 1 or 2 has ended: fits the game and readies the login form.
+    // A download of pane 0, 1 or 2 has ended: fits the game and readies the login form (of the
+    // farm's login address, or of another page of the login host that holds the login fields).
     void AdjustLoadedPage(int pane, Done done = {});
     // Each acts only while the pane shows exactly `address`, and swallows its errors.
     void FitGameContent(int pane, const std::string& address, Done done = {});
     void WidenLoginBox(int pane, const std::string& address, Done done = {});
     void ClickNormalLogin(int pane, const std::string& address, Done done = {});
 
-    // Puts the account's number and password into the visible farm's login form and the keyboard
-    // focus into the captcha field; refuses a game or any other page with a message.
+    // Puts the account's number and password into the visible farm's login form (recognised as
+    // AdjustLoadedPage does) and the keyboard focus into the captcha field; refuses a game or any
+    // other page with a message.
     void FillLoginForm(const LoginAccount& account, Done done = {});
 
   private:
+    // Answers whether the pane shows a login page, and its address: one of `addresses`, or any
+    // page on the login host that holds the number, password and captcha fields.
+    using LoginPageAnswer = std::function<void(bool isLoginPage, const std::string& address)>;
+    void RecogniseLoginPage(int pane, const std::vector<std::string>& addresses,
+                            LoginPageAnswer answer);
+    void FillRecognisedForm(int pane, const LoginAccount& account, const Done& done);
     void OfferLoginPage(Done done);
     void FailFill(Done done);
 

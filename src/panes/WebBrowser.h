@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/Errors.h"
 #include "common/Listeners.h"
@@ -57,6 +58,8 @@ class WebBrowser {
     virtual void SetElementHeight(const std::string& id, int pixels, DocumentAnswer answer) = 0;
     virtual void SetElementWidth(const std::string& id, int pixels, DocumentAnswer answer) = 0;
     virtual void SetElementStyleWidth(const std::string& id, int pixels, DocumentAnswer answer) = 0;
+    // Done when the page has, for each of `names`, an element with that id or name.
+    virtual void FindElements(const std::vector<std::string>& names, DocumentAnswer answer) = 0;
 
     // Events, delivered on the user-interface thread outside the engine's own callbacks.
     Listeners<const std::string&> statusTextChanged;

@@ -20,6 +20,7 @@
 #include "common/qt/QtDialogs.h"
 #include "common/qt/Translations.h"
 #include "localservice/qt/LocalLumoService.h"
+#include "panes/GamePanes.h"
 #include "panes/HostMap.h"
 #include "panes/qt/FlashEmulation.h"
 #include "panes/qt/GamePaneController.h"
@@ -63,8 +64,14 @@ constexpr const char* kUsage =
     "(~/.config/HeronFarm).\n"
     "Host map: Hosts.ini in the data directory, a [Hosts] section with any of LoginHost,\n"
     "StaticHost, FriendsGameHost, SchoolMovieHost, SchoolGameHost, PortalHost, FriendsUserHost,\n"
-    "SchoolHomeHost, FriendsHomeHost, CookieDomain, PublisherNumber and Scheme (http or https).\n"
-    "With a host map in use the stand-in starts only with --local-service.\n";
+    "SchoolHomeHost, FriendsHomeHost, CookieDomain, PublisherNumber and Scheme (http or https);\n"
+    "UTF-8, UTF-16 or GBK; hosts may carry a port. --hosts FILE wins over the data directory's\n"
+    "Hosts.ini. With a host map in use the stand-in starts only with --local-service, and not\n"
+    "with Scheme=https.\n";
+
+constexpr const char* kHttpsStandInText =
+    "主机映射的 Scheme 是 https，而内置的替身服务只提供 http，二者不能同时使用。\r\n"
+    "请去掉 --local-service 以连接真实的服务，或在主机映射中改用 Scheme=http。";
 
 struct Options {
     bool help = false;
@@ -200,12 +207,23 @@ int main(int argc, char** argv) {
     HeronFarmApplication::setWindowIcon(ProgramIcon());
     InstallChineseTranslations(app);
 
+    // The stand-in speaks plain HTTP: under https names the engine would show its own English
+    // certificate error instead of a page.
+    const bool startService = options.localService && (!mapInUse || options.forceLocalService);
+    if (startService && hosts.scheme == "https") {
+        std::fprintf(stderr, "heronfarm: %s\n", kHttpsStandInText);
+        QtDialogs startDialogs;
+        startDialogs.ShowMessage(kHttpsStandInText, kErrorCaption, DialogIcon::Error,
+                                 DialogButtons::Ok);
+        return 2;
+    }
+
     // The service must listen, and the browser learn where, before the first profile exists.
     // A map points at a real service: the stand-in then serves its names only when asked to.
     LumoSiteOptions siteOptions;
     siteOptions.hosts = hosts;
     LocalLumoService service(siteOptions);
-    if (options.localService && (!mapInUse || options.forceLocalService)) {
+    if (startService) {
         if (service.Start()) {
             service.ApplyToWebEngine();
         } else {

@@ -65,6 +65,23 @@ class FakeWebBrowser final : public WebBrowser {
             id, [=](auto& e) { e["style.width"] = std::to_string(pixels); }, std::move(answer));
     }
 
+    void FindElements(const std::vector<std::string>& names, DocumentAnswer answer) override {
+        auto operation = [this, names, answer = std::move(answer)] {
+            for (const std::string& name : names) {
+                if (!presentElements.count(name)) {
+                    answer(DocumentOutcome::Missing("The page has no element \"" + name + "\""));
+                    return;
+                }
+            }
+            answer(DocumentOutcome::Done());
+        };
+        if (holdAnswers) {
+            held_.push_back(std::move(operation));
+            return;
+        }
+        operation();
+    }
+
     // Lets the held operations act and answer, in order, those they lead to included.
     void AnswerHeld() {
         while (!held_.empty()) {

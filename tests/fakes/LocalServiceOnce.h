@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "localservice/qt/LocalLumoService.h"
 #include "popup/SoundOutput.h"
@@ -14,12 +15,15 @@ inline constexpr const char* kServiceCaptcha = "FARM";
 
 // Starts the local Lumo service for the whole test program, answering to `hosts`, and points the
 // browser engine at it. The engine reads its flags once, so one service serves every test of a
-// program (the first call's hosts); call it before the first profile or page exists.
-inline void StartServiceOnce(const HostSet& hosts = HostSet::BuiltIn()) {
-    static LocalLumoService* service = [&hosts] {
+// program (the first call's hosts); call it before the first profile or page exists. `adjust`
+// may change the other options.
+inline void StartServiceOnce(const HostSet& hosts = HostSet::BuiltIn(),
+                             const std::function<void(LumoSiteOptions&)>& adjust = {}) {
+    static LocalLumoService* service = [&hosts, &adjust] {
         LumoSiteOptions options;
         options.fixedCaptcha = kServiceCaptcha;
         options.hosts = hosts;
+        if (adjust) adjust(options);
         auto* started = new LocalLumoService(options);
         if (!started->Start()) ADD_FAILURE() << "the local service cannot listen";
         started->ApplyToWebEngine();

@@ -363,5 +363,68 @@ TEST(MappedLumoSite, AnswersLinksAndSetsItsCookieUnderTheMappedNames) {
               "http://portal.farm.test/");
 }
 
+// Hosts with ports, a login address that redirects and a form that posts elsewhere: the ways
+// real services differ from the built-in one.
+TEST(MovedLumoSite, RedirectsItsLoginAndShowsTheFormAgainAtItsTarget) {
+    HostSet hosts;
+    hosts.loginHost = "login.farm.test:8080";
+    hosts.staticHost = "static.farm.test:8081";
+    hosts.cookieDomain = "farm.test";
+    LumoSiteOptions options;
+    options.fixedCaptcha = "ABCD";
+    options.hosts = hosts;
+    options.loginRedirectPath = "/sso/login";
+    options.formTargetPath = "/sso/check";
+    LumoSite site(options);
+    const AddressSet a = AddressSet::Build(hosts);
+    auto request = [&site](const std::string& method, const std::string& address,
+                           const std::string& cookie, const std::string& body) {
+        const auto parsed = ParseWebAddress(address);
+        HttpRequest r;
+        r.method = method;
+        r.target = parsed ? parsed->rest : "/";
+        r.version = "HTTP/1.1";
+        r.headers.emplace_back(
+            "host", parsed ? parsed->host + (parsed->port.empty() ? "" : ":" + parsed->port) : "");
+        if (!cookie.empty()) r.headers.emplace_back("cookie", cookie);
+        r.body = body;
+        return site.Handle(r);
+    };
+    auto header = [](const HttpResponse& response, const std::string& name) {
+        for (const auto& [key, value] : response.headers)
+            if (key == name) return value;
+        return std::string();
+    };
+
+    const std::string query = a.loginUrlFriends.substr(a.loginUrlFriends.find('?'));
+    EXPECT_EQ(request("GET", "http://login.farm.test/cgi-bin/login" + query, "", "").status, 404);
+    const HttpResponse moved = request("GET", a.loginUrlFriends, "", "");
+    ASSERT_EQ(moved.status, 302);
+    EXPECT_EQ(header(moved, "Location"), "http://login.farm.test:8080/sso/login" + query);
+
+    const HttpResponse page = request("GET", header(moved, "Location"), "", "");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("action=\"" + HtmlEscape("/sso/check" + query) + "\""),
+              std::string::npos);
+    const std::string sessionHeader = header(page, "Set-Cookie");
+    const std::string session = sessionHeader.substr(0, sessionHeader.find(';'));
+
+    const std::string target = "http://login.farm.test:8080/sso/check" + query;
+    const HttpResponse again = request("POST", target, session, "u=886&p=pw&verifycode=XXXX");
+    ASSERT_EQ(again.status, 200);
+    EXPECT_NE(again.body.find("验证码不正确"), std::string::npos);
+    EXPECT_NE(again.body.find("id=\"verifycode\""), std::string::npos);
+
+    const HttpResponse done = request("POST", target, session, "u=886&p=pw&verifycode=ABCD");
+    ASSERT_EQ(done.status, 302);
+    // The success address keeps its port.
+    EXPECT_EQ(header(done, "Location"),
+              "http://static.farm.test:8081/dorvane/v5/loginsucc.html?para=izone");
+    EXPECT_EQ(
+        request("GET", "http://static.farm.test:8081/dorvane_v5/izone/css/login_iframe.css", "", "")
+            .status,
+        200);
+}
+
 }  // namespace
 }  // namespace heronfarm

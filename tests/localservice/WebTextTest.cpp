@@ -65,6 +65,10 @@ TEST(WebText, HostAndTargetParts) {
     EXPECT_EQ(HostOfHeader(" PTLOGIN.Lumo.Example:8080 "), "ptlogin.lumo.example");
     EXPECT_EQ(HostOfHeader("farm.space.lumo.example."), "farm.space.lumo.example");
     EXPECT_EQ(HostOfHeader("[::1]"), "[::1]");
+    EXPECT_EQ(HostAndPortOfHeader(" Login.Farm.Test.:8080 "), "login.farm.test:8080");
+    EXPECT_EQ(HostAndPortOfHeader("login.farm.test:80"), "login.farm.test");
+    EXPECT_EQ(HostAndPortOfHeader("login.farm.test"), "login.farm.test");
+    EXPECT_EQ(HostAndPortOfHeader("[::1]"), "[::1]");
 
     const TargetParts parts = SplitTarget("//dorvane_v5//izone/css/login_iframe.css?a=1?b");
     EXPECT_EQ(parts.path, "/dorvane_v5/izone/css/login_iframe.css");

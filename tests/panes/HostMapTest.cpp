@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/GbkCodec.h"
 #include "panes/HostMap.h"
 
 namespace heronfarm {
@@ -29,8 +30,39 @@ TEST(HostMap, GoodMapsReplaceOnlyTheKeysTheyName) {
     all.cookieDomain = "test";
     all.publisherNumber = "42";
     all.scheme = "https";
+    HostSet written;  // values as users write them
+    written.loginHost = "login.farm.test:8080";
+    written.cookieDomain = "farm.test";
+    written.scheme = "https";
+    HostSet idn;
+    idn.loginHost = "xn--j7qu0l.test";
+    idn.portalHost = "xn--fsqu00a.xn--0zwm56d:8443";
+    idn.friendsHomeHost = "xn--bcher-kva.test";
+    idn.cookieDomain = "xn--j7qu0l.test";
+    HostSet ports;  // the scheme's own port is the address without a port
+    ports.loginHost = "a.test";
+    ports.staticHost = "b.test:80";
+    ports.portalHost = "c.test:8080";
+    ports.scheme = "https";
+    HostSet lower;
+    lower.loginHost = "login.farm.test";
+    lower.staticHost = "static.farm.test:81";
     const Case cases[] = {
         {"empty file", "", HostSet::BuiltIn()},
+        {"the default scheme spelled out", "[Hosts]\nScheme=http\n", HostSet::BuiltIn()},
+        {"scheme in capitals, leading-dot domain, a port",
+         "[Hosts]\nScheme=HTTPS\nCookieDomain=.farm.test\nLoginHost=login.farm.test:8080\n",
+         written},
+        {"internationalised names and an ideographic full stop",
+         "[Hosts]\nLoginHost=农场.test\nPortalHost=例子。测试:8443\nFriendsHomeHost=Bücher.test\n"
+         "CookieDomain=.农场.test\n",
+         idn},
+        {"default ports dropped wherever the scheme line is",
+         "[Hosts]\nLoginHost=a.test:443\nStaticHost=b.test:80\nPortalHost=c.test:08080\n"
+         "Scheme=https\n",
+         ports},
+        {"names in capitals",
+         "[Hosts]\nLoginHost=Login.FARM.test\nStaticHost=STATIC.farm.test:81\n", lower},
         {"section only", "[Hosts]\r\n", HostSet::BuiltIn()},
         {"one host, blanks, comments and key case",
          "; a comment\n# another\n [ hosts ] \n\n  loginhost =  login.farm.test  \n", login},
@@ -62,8 +94,36 @@ TEST(HostMap, BadMapsNameFileLineAndKeyAndChangeNothing) {
          head + "3 行：键 PortalHost 的值“http://b.test”不是有效的主机名" + tail},
         {"[Hosts]\nStaticHost=b.test/path\n",
          head + "2 行：键 StaticHost 的值“b.test/path”不是有效的主机名" + tail},
-        {"[Hosts]\nStaticHost=b.test:8080\n",
-         head + "2 行：键 StaticHost 的值“b.test:8080”不是有效的主机名" + tail},
+        {"[Hosts]\nStaticHost=b.test:0\n",
+         head + "2 行：键 StaticHost 的值“b.test:0”的端口不是 1 到 65535 之间的数" + tail},
+        {"[Hosts]\nStaticHost=b.test:65536\n",
+         head + "2 行：键 StaticHost 的值“b.test:65536”的端口不是 1 到 65535 之间的数" + tail},
+        {"[Hosts]\nStaticHost=b.test:\n",
+         head + "2 行：键 StaticHost 的值“b.test:”的端口不是 1 到 65535 之间的数" + tail},
+        {"[Hosts]\nStaticHost=b.test:8o\n",
+         head + "2 行：键 StaticHost 的值“b.test:8o”不是有效的主机名" + tail},
+        {"[Hosts]\nStaticHost=b.test:123456\n",
+         head + "2 行：键 StaticHost 的值“b.test:123456”的端口不是 1 到 65535 之间的数" + tail},
+        {"[Hosts]\nStaticHost=:80\n",
+         head + "2 行：键 StaticHost 的值“:80”不是有效的主机名" + tail},
+        {"[Hosts]\nStaticHost=农场..test\n",
+         head + "2 行：键 StaticHost 的值“农场..test”不是有效的主机名" + tail},
+        {"[Hosts]\nStaticHost=农_场.test\n",
+         head + "2 行：键 StaticHost 的值“农_场.test”不是有效的主机名" + tail},
+        {"[Hosts]\nCookieDomain=farm.test:8080\n",
+         head + "2 行：键 CookieDomain 的值“farm.test:8080”不是有效的域名（域名不带端口）" + tail},
+        {"[Hosts]\nCookieDomain=..farm.test\n",
+         head + "2 行：键 CookieDomain 的值“..farm.test”不是有效的域名（域名不带端口）" + tail},
+        {"[Hosts]\nCookieDomain=.\n",
+         head + "2 行：键 CookieDomain 的值“.”不是有效的域名（域名不带端口）" + tail},
+        {"[Hosts]\nLoginHost=a.test\nStaticHost=b.test\nloginhost=c.test\n",
+         head + "4 行：键 LoginHost 已在第 2 行给出，一个键只能出现一次" + tail},
+        {"[Hosts]\nScheme=https\nScheme=https\n",
+         head + "3 行：键 Scheme 已在第 2 行给出，一个键只能出现一次" + tail},
+        // An empty number would match every status text and empty the home pane each time.
+        {"[Hosts]\nPublisherNumber=\n", head + "2 行：键 PublisherNumber 的值“”不是数字" + tail},
+        {"[Hosts]\nPublisherNumber= 12 3\n",
+         head + "2 行：键 PublisherNumber 的值“12 3”不是数字" + tail},
         {"[Hosts]\nStaticHost=\n", head + "2 行：键 StaticHost 的值“”不是有效的主机名" + tail},
         {"[Hosts]\nStaticHost=a..test\n",
          head + "2 行：键 StaticHost 的值“a..test”不是有效的主机名" + tail},
@@ -71,6 +131,8 @@ TEST(HostMap, BadMapsNameFileLineAndKeyAndChangeNothing) {
          head + "4 行：键 PublisherNumber 的值“12a”不是数字" + tail},
         {"[Hosts]\nScheme=ftp\n",
          head + "2 行：键 Scheme 的值“ftp”既不是 http 也不是 https" + tail},
+        {"[Hosts]\nScheme=http://\n",
+         head + "2 行：键 Scheme 的值“http://”既不是 http 也不是 https" + tail},
         {"LoginHost=a.test\n", head + "1 行：键 LoginHost 出现在 [Hosts] 行之前" + tail},
         {"[Servers]\n", head + "1 行：未知的节 [Servers]，应为 [Hosts]" + tail},
         {"[Hosts\n", head + "1 行：节的标题行缺少“]”" + tail},
@@ -82,6 +144,71 @@ TEST(HostMap, BadMapsNameFileLineAndKeyAndChangeNothing) {
         EXPECT_EQ(r.error, c.error);
         EXPECT_TRUE(r.hosts == HostSet::BuiltIn());
     }
+}
+
+// The bytes of UTF-16 text with its byte order mark.
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+TEST(HostMap, ReadsEveryEncodingAnEditorSaves) {
+    const std::string good = "; 农场的主机\r\n[Hosts]\r\nLoginHost=农场.test:8080\r\n";
+    const std::u16string good16 = u"; 农场的主机\r\n[Hosts]\r\nLoginHost=农场.test:8080\r\n";
+    const std::string bad = "[Hosts]\r\nPortalHost=门户 网\r\n";
+    const std::u16string bad16 = u"[Hosts]\r\nPortalHost=门户 网\r\n";
+    const std::string badError =
+        "主机映射 Hosts.ini 第 2 行：键 PortalHost 的值“门户 "
+        "网”不是有效的主机名。本次使用内置的主机设置。";
+    struct Case {
+        const char* name;
+        std::string goodBytes;
+        std::string badBytes;
+    };
+    const Case cases[] = {
+        {"UTF-8", good, bad},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + good, "\xEF\xBB\xBF" + bad},
+        {"UTF-16 little-endian", Utf16Bytes(good16, false), Utf16Bytes(bad16, false)},
+        {"UTF-16 big-endian", Utf16Bytes(good16, true), Utf16Bytes(bad16, true)},
+        {"GBK", *Utf8ToGbk(good), *Utf8ToGbk(bad)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HostMapResult r = ParseHostMap(c.goodBytes, "Hosts.ini");
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.hosts.loginHost, "xn--j7qu0l.test:8080");
+        EXPECT_EQ(ParseHostMap(c.badBytes, "Hosts.ini").error, badError);
+    }
+    // A byte order mark alone, and UTF-16 cut in the middle of a character, read as far as they go.
+    EXPECT_EQ(ParseHostMap("\xEF\xBB\xBF", "Hosts.ini").error, "");
+    EXPECT_EQ(
+        ParseHostMap(Utf16Bytes(u"[Hosts]\n", false) + "\x41", "Hosts.ini").error,
+        "主机映射 Hosts.ini 第 2 行：“\xEF\xBF\xBD”不是“键=值”的形式。本次使用内置的主机设置。");
+}
+
+TEST(HostMap, AsciiFormsOfHostNames) {
+    struct Case {
+        const char* name;
+        const char* ascii;
+    };
+    const Case cases[] = {
+        {"farm.test", "farm.test"},
+        {"Farm.TEST", "farm.test"},
+        {"农场.test", "xn--j7qu0l.test"},
+        {"例子.测试", "xn--fsqu00a.xn--0zwm56d"},
+        {"例子。测试", "xn--fsqu00a.xn--0zwm56d"},
+        {"Bücher.test", "xn--bcher-kva.test"},
+        {"", ""},
+        {"农场.", ""},
+        {"a b.test", ""},
+        {"\xC0\xAF.test", ""},  // not UTF-8
+    };
+    for (const Case& c : cases) EXPECT_EQ(AsciiHostName(c.name), c.ascii) << c.name;
 }
 
 TEST(HostMap, HostNames) {
@@ -110,7 +237,7 @@ TEST(HostMap, ReadsAFileAndReportsAMissingOne) {
         ("heronfarm-hostmap-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::create_directories(dir);
     const auto file = dir / "Hosts.ini";
-    std::ofstream(file) << "[Hosts]\nScheme=https\n";
+    std::ofstream(file) << "\xEF\xBB\xBF[Hosts]\nScheme=https\n";
     const HostMapResult good = ReadHostMap(file);
     EXPECT_EQ(good.error, "");
     EXPECT_EQ(good.hosts.scheme, "https");

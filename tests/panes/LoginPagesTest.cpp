@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "PanesWorld.h"
 #include "common/Errors.h"
 #include "common/Version.h"
@@ -93,6 +95,72 @@ TEST(MappedLoginPages, WidenAndFitOnlyTheMappedAddresses) {
     w.pane1.width = 918;
     pages.AdjustLoadedPage(0);
     EXPECT_EQ(w.pane1.elements["myContent"]["width"], "913");
+}
+
+// A service may redirect its login address or show the form again at the form's target: a page of
+// the login host (its port included) that holds the number, password and captcha is a login page.
+TEST(MovedLoginPages, ArePagesOfTheLoginHostThatHoldTheLoginFields) {
+    HostSet hosts;
+    hosts.loginHost = "login.farm.test:8080";
+    struct Case {
+        const char* name;
+        std::string location;
+        std::set<std::string> elements;
+        bool isLoginPage;
+    };
+    const std::set<std::string> form = {"login", "label_switch_normal", "u", "p", "verifycode"};
+    const Case cases[] = {
+        {"redirected", "http://login.farm.test:8080/sso/login?appid=15000101", form, true},
+        {"form target", "http://login.farm.test:8080/cgi-bin/login?appid=15000101", form, true},
+        {"host in capitals, https", "https://LOGIN.farm.test:8080/x", form, true},
+        {"no captcha field", "http://login.farm.test:8080/sso/login", {"login", "u", "p"}, false},
+        {"no number field", "http://login.farm.test:8080/sso/login", {"p", "verifycode"}, false},
+        {"other port", "http://login.farm.test/sso/login", form, false},
+        {"other host", "http://portal.farm.test:8080/sso/login", form, false},
+        {"host as a prefix", "http://login.farm.test:80801/sso/login", form, false},
+        {"host in the path", "http://evil.test/login.farm.test:8080/", form, false},
+        {"blank", "about:blank", form, false},
+    };
+    for (const Case& c : cases) {
+        for (const int pane : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + " in pane " + std::to_string(pane + 1));
+            PanesWorld w(hosts);
+            std::string hint;
+            LoginPages pages(w.panes, w.host, w.title, w.dialogs,
+                             [&](const std::string& h) { hint = h; });
+            FakeWebBrowser& browser = pane == 0 ? w.pane1 : w.pane2;
+            browser.location = c.location;
+            browser.presentElements = c.elements;
+            w.host.visible = {pane == 0, pane == 1, false};
+            w.dialogs.answers = {DialogAnswer::No};
+
+            pages.AdjustLoadedPage(pane);
+            EXPECT_EQ(browser.elements["login"]["style.width"], c.isLoginPage ? "380" : "");
+            EXPECT_EQ(browser.elements["label_switch_normal"]["clicks"], c.isLoginPage ? "x" : "");
+            EXPECT_EQ(w.panes.SwitchedToNormalLogin, c.isLoginPage);
+
+            pages.FillLoginForm({"小禾", "886", "secret"});
+            EXPECT_EQ(browser.elements["u"]["value"], c.isLoginPage ? "886" : "");
+            EXPECT_EQ(browser.elements["p"]["value"], c.isLoginPage ? "secret" : "");
+            EXPECT_EQ(browser.focused, c.isLoginPage ? "verifycode" : "");
+            EXPECT_EQ(w.dialogs.shown.size(), c.isLoginPage ? 0u : 1u);
+            EXPECT_EQ(hint.empty(), !c.isLoginPage);
+        }
+    }
+}
+
+TEST_F(LoginPagesTest, AMovedLoginPageIsAskedForItsFieldsBeforeAnythingIsTyped) {
+    pane1.location = "http://ptlogin.lumo.example/sso/login?appid=15000101";
+    pane1.holdAnswers = true;
+    bool done = false;
+    pages.FillLoginForm({"小禾", "886", "secret"}, [&] { done = true; });
+    EXPECT_EQ(pane1.HeldCount(), 1u);  // the question about its fields
+    EXPECT_TRUE(pane1.elements.empty());
+    pane1.AnswerHeld();
+    EXPECT_EQ(pane1.elements["u"]["value"], "886");
+    EXPECT_EQ(pane1.focused, "verifycode");
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(LoginPagesTest, FillPutsNumberAndPasswordInAndNamesTheAccount) {

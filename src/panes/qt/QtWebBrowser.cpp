@@ -326,6 +326,21 @@ void QtWebBrowser::SetElementStyleWidth(const std::string& id, int pixels, Docum
                  std::move(answer));
 }
 
+void QtWebBrowser::FindElements(const std::vector<std::string>& names, DocumentAnswer answer) {
+    QStringList list;
+    std::string what;
+    for (const std::string& name : names) {
+        list << JavaScriptString(QString::fromStdString(name));
+        what += (what.empty() ? "" : ", ") + name;
+    }
+    // The element looked up is the first name that has none; there is none when all are there.
+    RunOnElement(QStringLiteral("[%1].some(function(n){return !Array.prototype.some.call("
+                                "document.all,function(x){return x.id===n||"
+                                "x.getAttribute('name')===n;});})?null:document.documentElement")
+                     .arg(list.join(QLatin1Char(','))),
+                 what, QString(), std::move(answer));
+}
+
 QWebEngineProfile* CreateGameProfile(const QString& storagePath, QObject* parent) {
     auto* profile = new QWebEngineProfile(QStringLiteral("HeronFarm"), parent);
     profile->setPersistentStoragePath(storagePath);

@@ -60,6 +60,7 @@ class QtWebBrowser final : public QObject, public WebBrowser {
     void SetElementHeight(const std::string& id, int pixels, DocumentAnswer answer) override;
     void SetElementWidth(const std::string& id, int pixels, DocumentAnswer answer) override;
     void SetElementStyleWidth(const std::string& id, int pixels, DocumentAnswer answer) override;
+    void FindElements(const std::vector<std::string>& names, DocumentAnswer answer) override;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
