@@ -41,7 +41,7 @@ std::string TimerSetLine(const Reminder& record) {
     line += record.Sound ? "\t1" : "\t0";
     line += record.ShowText ? "\t1\t" : "\t0\t";
     line += record.ShowText ? OneLine(record.Message) : std::string("NONE");
-    if (record.Daily) line += "\t1";
+    if (record.Daily) line += record.SkipNext ? "\t1\t1" : "\t1";
     return line;
 }
 
@@ -60,6 +60,7 @@ std::optional<Reminder> ParseTimerSetLine(std::string_view line) {
         if (fields.size() > 3) record.Message = Storable(std::move(fields[3]));
     }
     record.Daily = fields.size() > 4 && fields[4] == "1";
+    record.SkipNext = record.Daily && fields.size() > 5 && fields[5] == "1";
     return record;
 }
 
@@ -124,6 +125,7 @@ ReminderChange AddOrModifyReminder(ReminderList& table, Reminder record) {
         existing.ShowText = record.ShowText;
         existing.Message = std::move(record.Message);
         existing.Daily = record.Daily;
+        existing.SkipNext = record.Daily && record.SkipNext;
         return ReminderChange::Modified;
     }
     return AppendTimerSet(table, std::move(record)) ? ReminderChange::Added
@@ -137,9 +139,37 @@ int FindTimerSet(const ReminderList& table, TimeValue time) {
     return -1;
 }
 
+TimeValue NextFreeSecond(const ReminderList& table, TimeValue time) {
+    std::int64_t second = TimeOfDayMs(time) / 1000;
+    for (int tries = 0; tries < kSecondsPerDay; ++tries) {
+        const TimeValue candidate = TimeFromParts(0, 0, static_cast<int>(second));
+        if (FindTimerSet(table, candidate) < 0) return candidate;
+        second = (second + 1) % kSecondsPerDay;
+    }
+    return time;
+}
+
+ReminderChange AddBesideOthers(ReminderList& table, Reminder& record) {
+    if (record.ShowText && record.Message.empty()) return ReminderChange::MessageMissing;
+    if (table.Count >= kMaxTimerSets) return ReminderChange::TableFull;
+    record.Time = NextFreeSecond(table, record.Time);
+    AppendTimerSet(table, record);
+    return ReminderChange::Added;
+}
+
+std::string ReminderSetNotice(const Reminder& record, TimeValue asked) {
+    std::string text = "将于 " + TimeText(record.Time) + " 提醒";
+    if (record.ShowText && !record.Message.empty()) text += ": " + OneLine(record.Message);
+    if (TimeOfDayMs(record.Time) / 1000 != TimeOfDayMs(asked) / 1000) {
+        text += " (" + TimeText(asked) + " 已有其他提醒)";
+    }
+    return text;
+}
+
 std::string TimerBarText(const Reminder& record) {
     std::string text = record.Message + " (" + TimeText(record.Time) + ")";
     if (record.Daily) text += kDailyBarMark;
+    if (record.Daily && record.SkipNext) text += kSkipNextBarMark;
     return text;
 }
 

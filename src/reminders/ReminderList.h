@@ -19,8 +19,9 @@ struct Reminder {
     TimeValue Time = 0;
     bool Sound = false;
     bool ShowText = false;
-    std::string Message;  // UTF-8; may hold text while ShowText is off (not saved then)
-    bool Daily = false;   // fires every day and stays in the table
+    std::string Message;    // UTF-8; may hold text while ShowText is off (not saved then)
+    bool Daily = false;     // fires every day and stays in the table
+    bool SkipNext = false;  // a daily reminder passes over its next time once, then fires again
 };
 
 // The fixed reminder table: slots 0 .. Count-1 are in use.
@@ -34,6 +35,8 @@ std::int64_t SecondsApart(TimeValue a, TimeValue b);
 
 // One line of TimerSet.cfg (UTF-8, without the line break). A daily reminder gets a fifth field
 // "1"; a reader of four fields sees it as a one-shot reminder, and a one-shot line is unchanged.
+// A daily reminder that skips its next time gets a sixth field "1", which readers of five fields
+// pass over (it then fires as before).
 std::string TimerSetLine(const Reminder& record);
 // A record from one line; empty when the line is not a record.
 std::optional<Reminder> ParseTimerSetLine(std::string_view line);
@@ -69,9 +72,24 @@ ReminderChange AddOrModifyReminder(ReminderList& table, Reminder record);
 // The first record with exactly this time, or -1.
 int FindTimerSet(const ReminderList& table, TimeValue time);
 
-inline constexpr const char* kDailyBarMark = " [每天]";
+// The first whole second at or after `time` (wrapping past midnight) that no record uses; the
+// table holds at most kMaxTimerSets records, so one is always free.
+TimeValue NextFreeSecond(const ReminderList& table, TimeValue time);
 
-// The reminder bar's text of a record: "message (h:mm:ss)", and the daily mark after it.
+// What the snooze and the timetable add: never in place of a record the user has. A record
+// whose second is taken moves to the next free second (record.Time says where it went). Refused
+// as AddOrModifyReminder refuses; otherwise Added.
+ReminderChange AddBesideOthers(ReminderList& table, Reminder& record);
+
+// The notice after such an add: when the reminder comes and what it says, and the second asked
+// for when that one was taken.
+std::string ReminderSetNotice(const Reminder& record, TimeValue asked);
+
+inline constexpr const char* kDailyBarMark = " [每天]";
+inline constexpr const char* kSkipNextBarMark = " [下次跳过]";
+
+// The reminder bar's text of a record: "message (h:mm:ss)", the daily mark after it, and the
+// skip mark after that.
 std::string TimerBarText(const Reminder& record);
 
 }  // namespace heronfarm

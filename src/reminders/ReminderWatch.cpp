@@ -25,13 +25,14 @@ void FillTimerBar(const ReminderList& table, ReminderBar& bar) {
     bar.SelectIndex(0);
 }
 
-Reminder SnoozedReminder(const Reminder& fired, TimeValue now) {
+Reminder SnoozedReminder(const Reminder& fired, TimeValue now, int minutes) {
     const std::int64_t second =
-        (TimeOfDayMs(now) / 1000 + std::int64_t{kSnoozeMinutes} * 60) % kSecondsPerDay;
+        (TimeOfDayMs(now) / 1000 + std::int64_t{minutes} * 60) % kSecondsPerDay;
     Reminder snoozed = fired;
     snoozed.Index = 0;
     snoozed.Time = TimeFromParts(0, 0, static_cast<int>(second));
     snoozed.Daily = false;
+    snoozed.SkipNext = false;
     return snoozed;
 }
 
@@ -95,6 +96,13 @@ void ReminderWatch::Tick() {
         if (record.Daily &&
             std::find(firedDaily_.begin(), firedDaily_.end(), record.Time) != firedDaily_.end()) {
             continue;
+        }
+        if (record.Daily && record.SkipNext) {
+            firedDaily_.push_back(record.Time);
+            timerSets_.Items[i].SkipNext = false;
+            FillTimerBar();
+            SaveTimerSets(timerSets_, path_);
+            return;
         }
 
         lastFired_ = record;
@@ -164,21 +172,22 @@ bool ReminderWatch::MayOpenSettings(Dialogs& dialogs) {
     return false;
 }
 
-bool ReminderWatch::AddReminder(const Reminder& record, Dialogs& dialogs) {
-    if (!MayOpenSettings(dialogs)) return false;
+std::optional<AddedReminder> ReminderWatch::AddReminder(const Reminder& record, Dialogs& dialogs) {
+    if (!MayOpenSettings(dialogs)) return std::nullopt;
     ReminderList table = timerSets_;
-    if (RefuseReminderChange(AddOrModifyReminder(table, record), dialogs)) return false;
+    Reminder added = record;
+    if (RefuseReminderChange(AddBesideOthers(table, added), dialogs)) return std::nullopt;
     if (table.Count > 1) SortTimerSets(table, clock_.TimeOfDay());
     timerSets_ = std::move(table);
     FillTimerBar();
-    bar_.SelectIndex(FindTimerSet(timerSets_, record.Time));
+    bar_.SelectIndex(FindTimerSet(timerSets_, added.Time));
     SaveTimerSets(timerSets_, path_);
-    return true;
+    return AddedReminder{std::move(added), record.Time};
 }
 
-bool ReminderWatch::SnoozeLastFired(Dialogs& dialogs) {
-    if (!lastFired_) return false;
-    return AddReminder(SnoozedReminder(*lastFired_, clock_.TimeOfDay()), dialogs);
+std::optional<AddedReminder> ReminderWatch::SnoozeLastFired(Dialogs& dialogs, int minutes) {
+    if (!lastFired_) return std::nullopt;
+    return AddReminder(SnoozedReminder(*lastFired_, clock_.TimeOfDay(), minutes), dialogs);
 }
 
 void ReminderWatch::AcceptTimerSets(const ReminderList& table) {

@@ -30,9 +30,15 @@ void FillTimerBar(const ReminderList& table, ReminderBar& bar);
 
 inline constexpr int kSnoozeMinutes = 5;
 
-// The one-shot reminder that a snooze at `now` adds: five minutes later (whole seconds, past
+// The one-shot reminder that a snooze at `now` adds: `minutes` later (whole seconds, past
 // midnight as a time of day), with the fired reminder's message and switches.
-Reminder SnoozedReminder(const Reminder& fired, TimeValue now);
+Reminder SnoozedReminder(const Reminder& fired, TimeValue now, int minutes = kSnoozeMinutes);
+
+// A reminder added from another window: as set, and the second that was asked for.
+struct AddedReminder {
+    Reminder record;
+    TimeValue asked = 0;
+};
 
 // Shows the settings dialog's refusal of a change (caption "提示", error icon); true when the
 // change was refused.
@@ -53,7 +59,9 @@ class ReminderWatch final : public ReminderListOwner {
     void RefreshTimerBar() { FillTimerBar(); }
 
     // The once-a-second check, after the clock text. Fires at most one due reminder; a daily one
-    // stays in the table and the file and fires once within its due window. A later
+    // stays in the table and the file and fires once within its due window; one set to skip its
+    // next time is passed over instead, and loses the mark (saved) so it fires the day after. A
+    // later
     // instance retries the lock first; when it gets it, it reads TimerSet.cfg afresh and refills
     // the bar before checking (an unreadable file leaves it an empty table and throws). Throws
     // AppError when the file cannot be saved; the popup is shown before that.
@@ -68,15 +76,16 @@ class ReminderWatch final : public ReminderListOwner {
     // True when the settings dialog may open; a later instance gets the refusal instead.
     bool MayOpenSettings(Dialogs& dialogs);
 
-    // Adds a reminder from another window (the timetable, the popup) by the settings dialog's
-    // rules: refused in a later instance, for a full table or a missing message, each with the
-    // dialog's message; otherwise the table is sorted, the bar refilled with the reminder
-    // selected, and the file saved. True when the table took it. Throws AppError when saving
+    // Adds a reminder from another window (the timetable, the popup) beside the user's own: a
+    // second already taken moves it to the next free one (AddBesideOthers). Refused in a later
+    // instance, for a full table or a missing message, each with the settings dialog's message;
+    // otherwise the table is sorted, the bar refilled with the reminder selected, and the file
+    // saved. Gives the reminder as set, or nothing when refused. Throws AppError when saving
     // fails (the table in memory keeps the reminder).
-    bool AddReminder(const Reminder& record, Dialogs& dialogs);
-    // The popup's "5分钟后再提醒": adds the snooze of the reminder fired last, as AddReminder.
-    // False, and nothing asked, when none has fired.
-    bool SnoozeLastFired(Dialogs& dialogs);
+    std::optional<AddedReminder> AddReminder(const Reminder& record, Dialogs& dialogs);
+    // The popup's snooze: adds the reminder fired last again `minutes` from now, as
+    // AddReminder. Nothing, and nothing asked, when none has fired.
+    std::optional<AddedReminder> SnoozeLastFired(Dialogs& dialogs, int minutes = kSnoozeMinutes);
 
     bool SecondInstance() const { return secondInstance_; }
     const std::filesystem::path& TimerSetCfgPath() const { return path_; }
@@ -93,8 +102,9 @@ class ReminderWatch final : public ReminderListOwner {
     ReminderBar& bar_;
     std::filesystem::path path_;
     ReminderList timerSets_;
+    // Times of daily reminders fired (or skipped) in their current window.
     std::vector<TimeValue> firedDaily_;
-    std::optional<Reminder> lastFired_;  // times of daily reminders fired in their current window
+    std::optional<Reminder> lastFired_;
     bool secondInstance_;
 };
 

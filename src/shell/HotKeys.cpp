@@ -36,6 +36,12 @@ void HotKeys::RunCommandOf(int id) {
         case 5:
             command = &commands_.refresh;
             break;
+        case 8:
+            command = &commands_.mute;
+            break;
+        case 9:
+            command = &commands_.screenshot;
+            break;
         case 10:
             command = &commands_.relogin;
             break;

@@ -17,10 +17,12 @@ inline constexpr int kVirtualKeyF1 = 0x70;
 inline constexpr int kVirtualKeyF2 = 0x71;
 inline constexpr int kVirtualKeyF3 = 0x72;
 inline constexpr int kVirtualKeyF5 = 0x74;
+inline constexpr int kVirtualKeyF8 = 0x77;
+inline constexpr int kVirtualKeyF9 = 0x78;
 inline constexpr int kVirtualKeyF10 = 0x79;
 
-// The five function keys: F1 and F2 switch farms, F3 fills the next account, F5 refreshes and
-// F10 logs in again.
+// The function keys: F1 and F2 switch farms, F3 fills the next account, F5 refreshes, F8 mutes
+// the game or lets it sound again, F9 saves a screenshot and F10 logs in again.
 class HotKeys {
   public:
     struct Commands {
@@ -29,6 +31,8 @@ class HotKeys {
         std::function<void()> nextAccount;  // F3
         std::function<void()> refresh;      // F5
         std::function<void()> relogin;      // F10
+        std::function<void()> mute;         // F8
+        std::function<void()> screenshot;   // F9
     };
 
     explicit HotKeys(HotkeyRegistrar& registrar) : registrar_(registrar) {}
@@ -47,15 +51,17 @@ class HotKeys {
     void RunCommandOf(int id);
 
     bool AllRegistered() const;
-    const std::array<HotKeyEntry, 5>& Table() const { return table_; }
+    const std::array<HotKeyEntry, 7>& Table() const { return table_; }
 
   private:
     HotkeyRegistrar& registrar_;
     Commands commands_;
-    std::array<HotKeyEntry, 5> table_{{{1, kVirtualKeyF1, false},
+    std::array<HotKeyEntry, 7> table_{{{1, kVirtualKeyF1, false},
                                        {2, kVirtualKeyF2, false},
                                        {3, kVirtualKeyF3, false},
                                        {5, kVirtualKeyF5, false},
+                                       {8, kVirtualKeyF8, false},
+                                       {9, kVirtualKeyF9, false},
                                        {10, kVirtualKeyF10, false}}};
 };
 

@@ -8,6 +8,12 @@ bool LoadMuteGame(const IniFile& ini) { return ini.ReadBool(kOptionsSection, kMu
 
 void SaveMuteGame(IniFile& ini, bool muted) { ini.WriteBool(kOptionsSection, kMuteGameKey, muted); }
 
+std::string TrayToolTip(std::string hint, bool muted) {
+    for (std::size_t at = 0; (at = hint.find("\r\n", at)) != std::string::npos;) hint.erase(at, 1);
+    if (muted) hint += std::string("\n") + kMutedTrayLine;
+    return hint;
+}
+
 std::string ScreenshotFileName(const LocalDateTime& at, int attempt) {
     char stamp[80];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", at.year, at.month, at.day,

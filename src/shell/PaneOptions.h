@@ -33,6 +33,14 @@ std::string ScreenshotFileName(const LocalDateTime& at, int attempt = 1);
 inline constexpr const char* kScreenshotFolder = "HeronFarm";
 inline constexpr const char* kMuteCaption = "游戏静音 (&M)";
 inline constexpr const char* kScreenshotCaption = "截图保存 (&P)";
+// The keys of the two commands, shown beside their menu items.
+inline constexpr const char* kMuteKeyText = "F8";
+inline constexpr const char* kScreenshotKeyText = "F9";
+
+// The tray icon's hover text: the hint (its CR LF breaks as plain line breaks), and a line saying
+// the game is muted while it is.
+inline constexpr const char* kMutedTrayLine = "游戏已静音 (F8)";
+std::string TrayToolTip(std::string hint, bool muted);
 // What the program says after a screenshot: where it went.
 inline constexpr const char* kScreenshotSavedPrefix = "截图已保存到: ";
 // The error text of a screenshot that could not be written, before the file and the reason.

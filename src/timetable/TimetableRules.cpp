@@ -1,5 +1,7 @@
 #include "timetable/TimetableRules.h"
 
+#include <algorithm>
+
 #include "common/Errors.h"
 #include "common/IntegerText.h"
 #include "timetable/CropTable.h"
@@ -31,19 +33,31 @@ std::string StageWord(int stage) {
     return stage == kStageCount - 1 ? std::string("成熟") : std::string(StageNames[stage]);
 }
 
-CropReminder ReminderAt(int crop, int season, int stage, std::int64_t secondsAhead, TimeValue now) {
+TimeValue SecondOfDay(TimeValue base, std::int64_t secondsLater) {
+    const std::int64_t second =
+        ((WholeSeconds(base) + secondsLater) % kSecondsPerDay + kSecondsPerDay) % kSecondsPerDay;
+    return TimeFromParts(0, 0, static_cast<int>(second));
+}
+
+// `fromListed`: seconds from the list's time to the stage.
+CropReminder ReminderAt(int crop, int season, int stage, std::int64_t fromListed,
+                        const ReminderBasis& basis) {
     CropReminder choice;
     choice.season = season;
     choice.stage = stage;
-    choice.secondsAhead = secondsAhead;
-    const std::int64_t secondOfDay =
-        ((WholeSeconds(now) + secondsAhead) % kSecondsPerDay + kSecondsPerDay) % kSecondsPerDay;
-    choice.time = TimeFromParts(0, 0, static_cast<int>(secondOfDay));
-    choice.offered = secondsAhead > 0 && secondsAhead < kSecondsPerDay;
+    choice.secondsAhead = fromListed - basis.leadSeconds - basis.sinceListed;
+    choice.stageTime = SecondOfDay(basis.listed, fromListed);
+    choice.time = SecondOfDay(basis.listed, fromListed - basis.leadSeconds);
+    choice.offered = choice.secondsAhead > 0 && choice.secondsAhead < kSecondsPerDay;
     const std::string what = "第" + std::to_string(season + 1) + "季 " + StageWord(stage);
     choice.message = std::string(CropNames[crop]) + " " + what;
-    choice.label = what + " (" + TimeText(choice.time) + ")";
-    if (secondsAhead <= 0) {
+    choice.label = what + " (" + TimeText(choice.stageTime) + ")";
+    if (basis.leadSeconds > 0) {
+        const std::string lead = std::to_string(basis.leadSeconds / 60) + "分钟";
+        choice.message += " (还有" + lead + ")";
+        choice.label += " 提前" + lead + " " + TimeText(choice.time);
+    }
+    if (choice.secondsAhead <= 0) {
         choice.label += " 已过";
     } else if (!choice.offered) {
         choice.label += " 一天以后";
@@ -119,20 +133,30 @@ std::int64_t SecondsSinceSowing(TimeValue sow, TimeValue now) {
            kSecondsPerDay;
 }
 
-std::vector<CropReminder> CropReminders(int crop, TimeValue now, std::int64_t elapsed,
-                                        int queriedStage, int queriedSeason) {
+std::vector<CropReminder> CropReminders(int crop, const ReminderBasis& basis, int queriedStage,
+                                        int queriedSeason) {
     std::vector<CropReminder> choices;
     if (!IsCrop(crop)) return choices;
     if (queriedStage >= 0 && queriedStage < kStageCount - 1) {
         const std::int64_t reached = StageReachedSecs(crop, queriedStage, queriedSeason);
-        choices.push_back(ReminderAt(crop, queriedSeason, queriedStage, reached - elapsed, now));
+        choices.push_back(
+            ReminderAt(crop, queriedSeason, queriedStage, reached - basis.elapsed, basis));
     }
     std::int64_t ripe = CropMatureSecs[crop];
     for (int season = 0; season < static_cast<int>(CropSeasons[crop]); ++season) {
         if (season > 0) ripe += CropRematureSecs[crop];
-        choices.push_back(ReminderAt(crop, season, kStageCount - 1, ripe - elapsed, now));
+        choices.push_back(ReminderAt(crop, season, kStageCount - 1, ripe - basis.elapsed, basis));
     }
     return choices;
+}
+
+int LoadLeadMinutes(const IniFile& ini) {
+    const int minutes = ini.ReadInteger("Options", kLeadMinutesKey, 0);
+    return std::clamp(minutes, 0, kMaxLeadMinutes);
+}
+
+void SaveLeadMinutes(IniFile& ini, int minutes) {
+    ini.WriteInteger("Options", kLeadMinutesKey, std::clamp(minutes, 0, kMaxLeadMinutes));
 }
 
 int NextRipening(const std::vector<CropReminder>& choices) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/IniFile.h"
 #include "common/TimeValue.h"
 
 namespace heronfarm {
@@ -58,13 +59,33 @@ SowingAnswer WorkBackSowingTime(const SowingQuery& query, TimeValue now);
 struct CropReminder {
     int season = 0;  // 0 is the first
     int stage = 0;
-    std::int64_t secondsAhead = 0;  // from now; not above 0 once it has passed
-    TimeValue time = 0;             // its time of day, whole seconds
+    std::int64_t secondsAhead = 0;  // of the reminder, from now; not above 0 once it has passed
+    TimeValue stageTime = 0;        // the stage's time of day as the list shows it
+    TimeValue time = 0;             // the reminder's time of day, whole seconds
     // Only a time within the coming day: a reminder is a time of day and fires at the first one.
     bool offered = false;
-    std::string message;  // "<作物> 第N季 成熟"
-    std::string label;    // the menu text: "第N季 成熟 (h:mm:ss)", a note when not offered
+    std::string message;  // "<作物> 第N季 成熟", and " (还有N分钟)" with a lead time
+    // The menu text: "第N季 成熟 (h:mm:ss)", then " 提前N分钟 h:mm:ss" with a lead time, and a
+    // note when not offered.
+    std::string label;
 };
+
+// What the reminders of a list are worked out from. The times are those of the list, however
+// long it has been open: a row and its reminder never disagree.
+struct ReminderBasis {
+    TimeValue listed = 0;          // the time of day the list was worked out for
+    std::int64_t elapsed = 0;      // seconds from the sowing to `listed`
+    std::int64_t sinceListed = 0;  // seconds from `listed` to now
+    std::int64_t leadSeconds = 0;  // how long before the stage the reminder comes
+};
+
+// The lead time of the timetable's reminders, in minutes, kept in Setup.ini's options section.
+inline constexpr int kMaxLeadMinutes = 120;
+inline constexpr const char* kLeadMinutesKey = "RemindLeadMinutes";
+// 0 when missing or not a number; clamped to 0..kMaxLeadMinutes.
+int LoadLeadMinutes(const IniFile& ini);
+// Throws FileError when Setup.ini cannot be written.
+void SaveLeadMinutes(IniFile& ini, int minutes);
 
 // Seconds from the sowing to now when the sowing time is the latest one that has passed.
 std::int64_t SecondsSinceSowing(TimeValue sow, TimeValue now);
@@ -72,8 +93,13 @@ std::int64_t SecondsSinceSowing(TimeValue sow, TimeValue now);
 // The reminders a crop offers when `elapsed` seconds have passed since its sowing: first the
 // stage a query waited for (a `queriedStage` before ripeness, in `queriedSeason`), then the
 // ripening of each season, counted as the list counts them.
-std::vector<CropReminder> CropReminders(int crop, TimeValue now, std::int64_t elapsed,
-                                        int queriedStage = -1, int queriedSeason = 0);
+std::vector<CropReminder> CropReminders(int crop, const ReminderBasis& basis, int queriedStage = -1,
+                                        int queriedSeason = 0);
+// The same for a list worked out just now, without a lead time.
+inline std::vector<CropReminder> CropReminders(int crop, TimeValue now, std::int64_t elapsed,
+                                               int queriedStage = -1, int queriedSeason = 0) {
+    return CropReminders(crop, ReminderBasis{now, elapsed, 0, 0}, queriedStage, queriedSeason);
+}
 
 // The next ripening among the choices that are offered; -1 when there is none.
 int NextRipening(const std::vector<CropReminder>& choices);

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "RecordingSoundOutput.h"
@@ -159,7 +161,7 @@ TEST_F(ReminderPopupTest, CloseButtonRestoresTheMainWindowOnlyWhenTicked) {
 
 TEST_F(ReminderPopupTest, RightClickMenuSnoozesAndClosesKeepingTheShape) {
     auto form = Make();
-    int snoozes = 0;
+    std::vector<int> snoozes;
     ShowFor(*form, "with sound", true);
     const QRegion shape = form->mask();
     auto* menu = Find<QMenu>(*form, "PopupMenu1");
@@ -173,21 +175,48 @@ TEST_F(ReminderPopupTest, RightClickMenuSnoozesAndClosesKeepingTheShape) {
     rightClick();  // no snooze wired: no menu
     EXPECT_FALSE(menu->isVisible());
 
-    form->setSnooze([&snoozes] { ++snoozes; });
+    form->setSnooze([&snoozes](int minutes) { snoozes.push_back(minutes); });
     rightClick();
     ASSERT_TRUE(menu->isVisible());
-    ASSERT_EQ(menu->actions().size(), 1);
-    EXPECT_EQ(menu->actions()[0]->text(), "5分钟后再提醒");
+    QStringList captions;
+    for (const QAction* action : menu->actions()) captions << action->text();
+    EXPECT_EQ(captions, (QStringList{"5分钟后再提醒", "10分钟后再提醒", "30分钟后再提醒"}));
     EXPECT_EQ(form->mask(), shape);
     EXPECT_TRUE(form->isVisible());
 
-    menu->actions()[0]->trigger();
+    menu->actions()[1]->trigger();
     menu->hide();
-    EXPECT_EQ(snoozes, 1);
+    EXPECT_EQ(snoozes, std::vector<int>{10});
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(restores, 0);  // not the close button: the main window stays as it was
     ASSERT_NE(form->soundWorker(), nullptr);
     EXPECT_TRUE(form->soundWorker()->StopRequested());
+}
+
+TEST_F(ReminderPopupTest, SnoozeChoicesShowOnTheNoticeInsideItsShape) {
+    auto form = Make();
+    std::vector<int> snoozes;
+    const char* names[] = {"SnoozeButton5", "SnoozeButton10", "SnoozeButton30"};
+    ShowFor(*form, "a", false);
+    for (const char* name : names) EXPECT_FALSE(Find<QAbstractButton>(*form, name)->isVisible());
+    form->close();
+
+    form->setSnooze([&snoozes](int minutes) { snoozes.push_back(minutes); });
+    for (const char* name : names) {
+        ShowFor(*form, "a", false);
+        auto* button = Find<QAbstractButton>(*form, name);
+        ASSERT_TRUE(button->isVisible()) << name;
+        // Wholly on the picture, clear of the message and the close button.
+        EXPECT_TRUE((QRegion(button->geometry()) - form->mask()).isEmpty()) << name;
+        EXPECT_FALSE(button->geometry().intersects(Find<QLabel>(*form, "Label1")->geometry()));
+        EXPECT_FALSE(button->geometry().intersects(
+            Find<QAbstractButton>(*form, "RzBmpButton1")->geometry()));
+        EXPECT_FALSE(button->toolTip().isEmpty());
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_FALSE(form->isVisible()) << name;
+    }
+    EXPECT_EQ(snoozes, (std::vector<int>{5, 10, 30}));
+    EXPECT_EQ(restores, 0);
 }
 
 TEST_F(ReminderPopupTest, SoundRepeatsUntilCloseWithOneWorkerAtATime) {

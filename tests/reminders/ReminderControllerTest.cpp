@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +150,31 @@ TEST_F(ReminderControllerTest, ADueReminderPopsUpAndLeavesTheFile) {
     QTest::mouseClick(Child<QAbstractButton>(popup, "RzBmpButton1"), Qt::LeftButton);
     EXPECT_FALSE(popup.isVisible());
     EXPECT_EQ(restores, 1);
+}
+
+TEST_F(ReminderControllerTest, SnoozeButtonsAndOtherWindowsAddBesideAndSayWhen) {
+    Start("8:05:00\t1\t1\tA\r\n8:15:02\t0\t1\tmine\r\n");
+    std::vector<std::string> notices;
+    controller->setNotice([&notices](const std::string& text) { notices.push_back(text); });
+    clock.timeOfDay = At(8, 5, 2);
+    controller->checkDue();
+    ASSERT_TRUE(popup.isVisible());
+    auto* tenMinutes = Child<QAbstractButton>(popup, "SnoozeButton10");
+    EXPECT_TRUE(tenMinutes->isVisible());
+    QTest::mouseClick(tenMinutes, Qt::LeftButton);
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(restores, 0);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], "将于 8:15:03 提醒: A (8:15:02 已有其他提醒)");
+    EXPECT_EQ(ReadWholeFile(path).value(), "8:15:02\t0\t1\tmine\r\n8:15:03\t1\t1\tA\r\n");
+
+    controller->addReminder({0, At(9, 0, 0), true, true, "from the timetable"});
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[1], "将于 9:00:00 提醒: from the timetable");
+    // A refusal tells nothing more than the refusal.
+    controller->addReminder({0, At(9, 30, 0), true, true, ""});
+    EXPECT_EQ(notices.size(), 2u);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
 TEST_F(ReminderControllerTest, SaveFailureIsShownAfterThePopup) {

@@ -129,6 +129,41 @@ TEST(TimerSetFile, LinesWithoutAFifthFieldReadAsOneShot) {
     }
 }
 
+TEST(TimerSetFile, SkippingTheNextTimeIsASixthFieldThatFiveFieldReadersPassOver) {
+    struct Case {
+        const char* name;
+        Reminder record;
+        std::string line;
+        bool skipRead;  // what this program reads back
+    };
+    const Case cases[] = {
+        {"daily that skips",
+         {0, At(8, 5, 0), true, true, "a", true, true},
+         "8:05:00\t1\t1\ta\t1\t1",
+         true},
+        {"daily that does not",
+         {0, At(8, 5, 0), true, true, "a", true},
+         "8:05:00\t1\t1\ta\t1",
+         false},
+        // A one-shot reminder has no next time to skip: the line stays one of four fields.
+        {"one-shot", {0, At(8, 5, 0), true, true, "a", false, true}, "8:05:00\t1\t1\ta", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TimerSetLine(c.record), c.line);
+        const auto read = ParseTimerSetLine(c.line);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->SkipNext, c.skipRead);
+        EXPECT_EQ(read->Daily, c.record.Daily);
+    }
+    // A sixth field without a daily fifth one means nothing.
+    EXPECT_FALSE(ParseTimerSetLine("8:05:00\t1\t1\ta\t0\t1")->SkipNext);
+    // A reader that knows only the fifth field gets the daily reminder (it then fires as before).
+    const auto older = ParseTimerSetLine("8:05:00\t1\t1\ta\t1\t1");
+    EXPECT_TRUE(older->Daily);
+    EXPECT_EQ(older->Message, "a");
+}
+
 TEST(TimerSetFile, SkipsLinesThatAreNotRecords) {
     const std::string file =
         "8:05:00\t1\t1\tfirst half\r\n"
@@ -378,6 +413,67 @@ TEST(TimerBarText, MessageThenTimeInBrackets) {
     EXPECT_EQ(TimerBarText({0, At(8, 5, 0), true, true, kHarvest}), kHarvest + " (8:05:00)");
     EXPECT_EQ(TimerBarText({0, At(21, 30, 0), false, false, ""}), " (21:30:00)");
     EXPECT_EQ(TimerBarText({0, At(8, 5, 0), true, true, "a", true}), "a (8:05:00) [每天]");
+    EXPECT_EQ(TimerBarText({0, At(8, 5, 0), true, true, "a", true, true}),
+              "a (8:05:00) [每天] [下次跳过]");
+}
+
+TEST(TimerSetTable, AddingBesideOthersNeverReplacesAReminder) {
+    ReminderList table;
+    for (const auto& [time, text] : {std::pair{At(10, 13, 31), "mine"},
+                                     {At(10, 13, 32), "next"},
+                                     {At(23, 59, 59), "late"},
+                                     {At(0, 0, 0), "midnight"}}) {
+        AppendTimerSet(table, {0, time, false, true, text});
+    }
+    struct Case {
+        TimeValue asked;
+        TimeValue set;
+    };
+    const Case cases[] = {
+        {At(9, 0, 0), At(9, 0, 0)},         // free: as asked
+        {At(10, 13, 31), At(10, 13, 33)},   // two taken seconds in a row
+        {At(23, 59, 59), At(0, 0, 1)},      // on past midnight
+        {At(12, 0, 0, 600), At(12, 0, 0)},  // whole seconds
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(TimeText(c.asked));
+        ReminderList copy = table;
+        Reminder record{0, c.asked, true, true, "added"};
+        ASSERT_EQ(AddBesideOthers(copy, record), ReminderChange::Added);
+        EXPECT_EQ(record.Time, c.set);
+        ASSERT_EQ(copy.Count, table.Count + 1);
+        for (int i = 0; i < table.Count; ++i) {
+            EXPECT_EQ(TimerSetLine(copy.Items[i]), TimerSetLine(table.Items[i]));
+        }
+        EXPECT_EQ(TimerSetLine(copy.Items[table.Count]), TimerSetLine(record));
+    }
+
+    // Refused as the dialog refuses, the table unchanged.
+    Reminder noMessage{0, At(9, 0, 0), true, true, ""};
+    EXPECT_EQ(AddBesideOthers(table, noMessage), ReminderChange::MessageMissing);
+    ReminderList full;
+    for (int i = 0; i < kMaxTimerSets; ++i)
+        AppendTimerSet(full, {0, At(1, i, 0), false, true, "f"});
+    Reminder oneMore{0, At(9, 0, 0), true, true, "x"};
+    EXPECT_EQ(AddBesideOthers(full, oneMore), ReminderChange::TableFull);
+    EXPECT_EQ(full.Count, kMaxTimerSets);
+}
+
+TEST(ReminderSetNotice, SaysWhenItComesAndWhyItMoved) {
+    struct Case {
+        Reminder record;
+        TimeValue asked;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {{0, At(10, 18, 31), true, true, "收菜"}, At(10, 18, 31), "将于 10:18:31 提醒: 收菜"},
+        {{0, At(10, 13, 32), true, true, "收菜"},
+         At(10, 13, 31),
+         "将于 10:13:32 提醒: 收菜 (10:13:31 已有其他提醒)"},
+        {{0, At(8, 0, 0), true, false, "hidden"}, At(8, 0, 0), "将于 8:00:00 提醒"},
+        {{0, At(8, 0, 0), true, true, "two\r\nlines"}, At(8, 0, 0), "将于 8:00:00 提醒: two lines"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReminderSetNotice(c.record, c.asked), c.notice);
 }
 
 }  // namespace

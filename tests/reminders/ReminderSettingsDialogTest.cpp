@@ -325,6 +325,37 @@ TEST_F(ReminderSettingsDialogTest, DailyTickBoxIsAddedModifiedAndLoaded) {
     EXPECT_FALSE(daily->isChecked());
 }
 
+TEST_F(ReminderSettingsDialogTest, SkipNextIsOnlyForADailyReminderAndIsLoaded) {
+    AppendTimerSet(owner.table, {0, At(7, 0, 0), true, true, "seven", true, true});
+    Open();
+    auto* daily = Find<QCheckBox>("CheckBox3");
+    auto* skip = Find<QCheckBox>("CheckBox4");
+    EXPECT_EQ(skip->text(), Q("跳过下次"));
+    EXPECT_FALSE(skip->toolTip().isEmpty());
+    EXPECT_TRUE(editorGroupHolds(skip));
+    EXPECT_FALSE(skip->geometry().intersects(daily->geometry()));
+    EXPECT_FALSE(skip->isEnabled());
+
+    ClickListItem(0);
+    EXPECT_TRUE(daily->isChecked());
+    EXPECT_TRUE(skip->isEnabled());
+    EXPECT_TRUE(skip->isChecked());
+    // Clearing the skip and modifying keeps the reminder daily.
+    QTest::mouseClick(skip, Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("BitBtn1"), Qt::LeftButton);
+    ASSERT_EQ(form.reminders().Count, 1);
+    EXPECT_TRUE(form.reminders().Items[0].Daily);
+    EXPECT_FALSE(form.reminders().Items[0].SkipNext);
+
+    QTest::mouseClick(skip, Qt::LeftButton);
+    QTest::mouseClick(daily, Qt::LeftButton);  // no longer daily: nothing to skip
+    EXPECT_FALSE(skip->isEnabled());
+    EXPECT_FALSE(skip->isChecked());
+    QTest::mouseClick(Find<QPushButton>("BitBtn1"), Qt::LeftButton);
+    EXPECT_FALSE(form.reminders().Items[0].Daily);
+    EXPECT_FALSE(form.reminders().Items[0].SkipNext);
+}
+
 TEST_F(ReminderSettingsDialogTest, DeleteAsksFirst) {
     AppendTimerSet(owner.table, {0, At(8, 5, 0), true, true, "a"});
     AppendTimerSet(owner.table, {0, At(9, 0, 0), true, true, "b"});

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -217,10 +218,17 @@ TEST_F(ReminderWatchTest, AddReminderFollowsTheSettingsDialogsRules) {
     EXPECT_EQ(ReadWholeFile(path).value(),
               "8:30:00\t1\t1\tnew\r\n9:00:00\t0\t1\tlater\r\n7:00:00\t0\t1\tearlier\r\n");
 
-    // The same time changes the record.
-    EXPECT_TRUE(watch->AddReminder({0, At(7, 0, 0), true, true, "changed", true}, dialogs));
-    EXPECT_EQ(bar.items[2], "changed (7:00:00) [每天]");
+    // A second the user has taken keeps the user's reminder; the new one goes to the next free
+    // second and says so.
+    const auto added = watch->AddReminder({0, At(7, 0, 0), true, true, "beside", true}, dialogs);
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->asked, At(7, 0, 0));
+    EXPECT_EQ(added->record.Time, At(7, 0, 1));
+    const std::vector<std::string> both = {"new (8:30:00)", "later (9:00:00)",
+                                           "beside (7:00:01) [每天]", "earlier (7:00:00)"};
+    EXPECT_EQ(bar.items, both);
     EXPECT_EQ(bar.selected, 2);
+    EXPECT_NE(FileText().find("7:00:00\t0\t1\tearlier\r\n"), std::string::npos);
 
     // Refusals leave table and file alone, each with the dialog's message.
     const std::string before = FileText();
@@ -264,12 +272,75 @@ TEST(SnoozedReminder, FiveMinutesFromNowWithTheSameMessageAndSound) {
         {{0, At(8, 5, 0), false, true, "b", true}, At(8, 6, 0), "8:11:00\t0\t1\tb"},
         {{0, At(23, 56, 0), true, false, ""}, At(23, 57, 0), "0:02:00\t1\t0\tNONE"},
         {{0, At(23, 55, 0), true, true, "c"}, At(23, 55, 0, 999), "0:00:00\t1\t1\tc"},
+        {{0, At(8, 5, 0), true, true, "d", true, true}, At(8, 5, 0), "8:10:00\t1\t1\td"},
     };
     for (const auto& c : cases) {
         const Reminder snoozed = SnoozedReminder(c.fired, c.now);
         EXPECT_EQ(TimerSetLine(snoozed), c.line);
         EXPECT_LT(snoozed.Time, 1.0);
         EXPECT_FALSE(snoozed.Daily);
+    }
+}
+
+TEST(SnoozedReminder, EachChoiceCountsItsMinutesFromNow) {
+    const Reminder fired{0, At(23, 40, 0), true, true, "a"};
+    const std::pair<int, TimeValue> cases[] = {
+        {5, At(23, 45, 10)}, {10, At(23, 50, 10)}, {30, At(0, 10, 10)}};
+    for (const auto& [minutes, time] : cases) {
+        EXPECT_EQ(SnoozedReminder(fired, At(23, 40, 10), minutes).Time, time) << minutes;
+    }
+}
+
+TEST_F(ReminderWatchTest, SnoozeOntoATakenSecondKeepsTheUsersReminder) {
+    FakeDialogs dialogs;
+    // The user's own reminders at the seconds that snoozes of 10:08:31 land on.
+    Start("10:13:31\t0\t1\tmine\r\n10:18:31\t1\t0\tNONE\r\n10:08:31\t1\t1\tharvest\r\n");
+    clock.timeOfDay = At(10, 8, 31);
+    watch->Tick();
+    ASSERT_EQ(popup.shows, 1);
+    for (const auto& [minutes, asked, set] : {std::tuple{5, At(10, 13, 31), At(10, 13, 32)},
+                                              {10, At(10, 18, 31), At(10, 18, 32)},
+                                              {30, At(10, 38, 31), At(10, 38, 31)}}) {
+        SCOPED_TRACE(minutes);
+        const auto added = watch->SnoozeLastFired(dialogs, minutes);
+        ASSERT_TRUE(added);
+        EXPECT_EQ(added->asked, asked);
+        EXPECT_EQ(added->record.Time, set);
+        EXPECT_EQ(added->record.Message, "harvest");
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+    const std::string file = FileText();
+    for (const char* line :
+         {"10:13:31\t0\t1\tmine\r\n", "10:18:31\t1\t0\tNONE\r\n", "10:13:32\t1\t1\tharvest\r\n",
+          "10:18:32\t1\t1\tharvest\r\n", "10:38:31\t1\t1\tharvest\r\n"}) {
+        EXPECT_NE(file.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(watch->TimerSets().Count, 5);
+
+    // Both fire, one after the other.
+    popup.showing = false;
+    clock.timeOfDay = At(10, 13, 32);
+    watch->Tick();
+    EXPECT_EQ(popup.label, "【10:13:31】\r\nmine");
+    watch->Tick();
+    EXPECT_EQ(popup.label, "【10:13:32】\r\nharvest");
+    EXPECT_EQ(popup.shows, 2);  // the second one relabels the notice that shows
+}
+
+TEST_F(ReminderWatchTest, ADailyReminderSetToSkipPassesOverOneDayOnly) {
+    Start("8:05:00\t1\t1\tdaily\t1\t1\r\n");
+    EXPECT_EQ(bar.items, std::vector<std::string>{"daily (8:05:00) [每天] [下次跳过]"});
+    const TimeValue ticks[] = {At(8, 5, 0), At(8, 5, 30), At(8, 6, 1), At(0, 0, 0), At(8, 5, 0)};
+    const int shows[] = {0, 0, 0, 0, 1};
+    for (std::size_t i = 0; i < std::size(ticks); ++i) {
+        SCOPED_TRACE(TimeText(ticks[i]));
+        popup.showing = false;
+        clock.timeOfDay = ticks[i];
+        watch->Tick();
+        EXPECT_EQ(popup.shows, shows[i]);
+        // The mark is gone from the file and the bar once the skipped time has come.
+        EXPECT_EQ(FileText(), "8:05:00\t1\t1\tdaily\t1\r\n");
+        EXPECT_EQ(bar.items, std::vector<std::string>{"daily (8:05:00) [每天]"});
     }
 }
 

@@ -34,7 +34,7 @@ TEST(HotKeys, FollowTheWindowsActiveStateAndRetryWhatFailed) {
     registrar.takenElsewhere = {kVirtualKeyF5};
     HotKeys keys(registrar);
     keys.FollowActiveState(true);
-    EXPECT_EQ(registrar.held, (std::set<int>{1, 2, 3, 10}));
+    EXPECT_EQ(registrar.held, (std::set<int>{1, 2, 3, 8, 9, 10}));
     EXPECT_FALSE(keys.AllRegistered());
     registrar.calls.clear();
     keys.FollowActiveState(true);  // only F5 is tried again
@@ -56,10 +56,11 @@ TEST(HotKeys, EachIdentifierRunsItsCommand) {
     std::vector<std::string> ran;
     keys.SetCommands({[&] { ran.push_back("friends"); }, [&] { ran.push_back("school"); },
                       [&] { ran.push_back("account"); }, [&] { ran.push_back("refresh"); },
-                      [&] { ran.push_back("relogin"); }});
-    for (int id : {1, 2, 3, 4, 5, 10, 0, 70}) keys.RunCommandOf(id);
-    EXPECT_EQ(ran,
-              (std::vector<std::string>{"friends", "school", "account", "refresh", "relogin"}));
+                      [&] { ran.push_back("relogin"); }, [&] { ran.push_back("mute"); },
+                      [&] { ran.push_back("screenshot"); }});
+    for (int id : {1, 2, 3, 4, 5, 8, 9, 10, 0, 70}) keys.RunCommandOf(id);
+    EXPECT_EQ(ran, (std::vector<std::string>{"friends", "school", "account", "refresh", "mute",
+                                             "screenshot", "relogin"}));
 }
 
 TEST(RouteBrowserKey, KeepsBackKeysFromTheBrowserShortcuts) {

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,12 +101,13 @@ TEST_F(MainWindowTest, ButtonsCarryTheirCaptionsAndHints) {
 TEST_F(MainWindowTest, MenusHoldTheirItemsInOrder) {
     auto form = Create();
     auto* trayMenu = Child<QMenu>(*form, "PopupMenu2");
-    EXPECT_EQ(Captions(trayMenu),
-              QStringList({"显示窗口 (&R)", "报时设置 (&S)", "重置窗体位置 (&T)", "游戏静音 (&M)",
-                           "截图保存 (&P)", "-", "关于 (&A)", "退出 (&X)"}));
+    EXPECT_EQ(
+        Captions(trayMenu),
+        QStringList({"显示窗口 (&R)", "报时设置 (&S)", "重置窗体位置 (&T)", "游戏静音 (&M)\tF8",
+                     "截图保存 (&P)\tF9", "-", "关于 (&A)", "退出 (&X)"}));
     EXPECT_EQ(Captions(Child<QMenu>(*form, "PopupMenu3")),
               QStringList({"账号管理 (&A)", "报时设置 (&T)", "偷菜隐身术 (&H)", "-",
-                           "作物成熟时间表 (&G)", "-", "游戏静音 (&M)", "截图保存 (&P)"}));
+                           "作物成熟时间表 (&G)", "-", "游戏静音 (&M)\tF8", "截图保存 (&P)\tF9"}));
     EXPECT_EQ(Captions(Child<QMenu>(*form, "PopupMenu4")),
               QStringList({"刷新页面 (&F5)", "-", "旧版校友农场 (&O)", "-", "打开空间首页 (&K)",
                            "打开校友首页 (&X)", "-", "重新登录 (F&10)"}));
@@ -157,6 +159,76 @@ TEST_F(MainWindowTest, MuteIsOneTickedCommandInBothMenusAndScreenshotIsAnnounced
     EXPECT_EQ(screenshot.count(), 1);
     form->showNotice(QStringLiteral("截图已保存到: x.png"));
     EXPECT_EQ(form->lastNotice(), QStringLiteral("截图已保存到: x.png"));
+}
+
+TEST_F(MainWindowTest, WithoutATrayTheNoticeShowsUnderSettingsAndReachesScreenReaders) {
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());  // offscreen has none
+    auto form = Create();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    auto* notice = Child<QLabel>(*form, "NoticeLabel");
+    EXPECT_FALSE(notice->isVisible());
+
+    const QString text = QStringLiteral("截图已保存到: /home/user/Pictures/HeronFarm/x.png");
+    form->showNotice(text);
+
+    EXPECT_EQ(form->lastNotice(), text);
+    ASSERT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), text);
+    // Under the settings button, wholly inside the window, above the game panels.
+    const QRect settings = Child<QToolButton>(*form, "SpeedButton2")->geometry();
+    EXPECT_GT(notice->y(), settings.bottom());
+    EXPECT_TRUE(form->rect().contains(notice->geometry()));
+    EXPECT_EQ(form->childAt(notice->geometry().center()), notice);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(notice);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("提示"));
+    EXPECT_EQ(accessible->text(QAccessible::Description), text);
+
+    // It goes by itself after a few seconds; a later notice replaces it.
+    auto* timer = Child<QTimer>(*form, "NoticeTimer");
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_GE(timer->interval(), 3000);
+    form->showNotice(QStringLiteral("将于 8:10:40 提醒: harvest"));
+    EXPECT_EQ(notice->text(), QStringLiteral("将于 8:10:40 提醒: harvest"));
+    timer->start(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !notice->isVisible(); }));
+}
+
+TEST_F(MainWindowTest, TheTrayShowsTheMuteStateAndF8AndF9WorkFromAPane) {
+    auto form = Create();
+    auto* tray = Child<QSystemTrayIcon>(*form, "RzTrayIcon1");
+    const QImage plain = tray->icon().pixmap(16, 16).toImage();
+    form->setTrayHint(QStringLiteral("农场\r\n云杉"));
+    EXPECT_EQ(tray->toolTip(), QStringLiteral("农场\n云杉"));
+    form->setMuteChecked(true);
+    EXPECT_EQ(tray->toolTip(), QStringLiteral("农场\n云杉\n游戏已静音 (F8)"));
+    EXPECT_NE(tray->icon().pixmap(16, 16).toImage(), plain);
+    form->setTrayHint(QStringLiteral("其他"));
+    EXPECT_EQ(tray->toolTip(), QStringLiteral("其他\n游戏已静音 (F8)"));
+    EXPECT_EQ(form->trayHint(), QStringLiteral("其他"));
+    form->setMuteChecked(false);
+    EXPECT_EQ(tray->toolTip(), QStringLiteral("其他"));
+    EXPECT_EQ(tray->icon().pixmap(16, 16).toImage(), plain);
+
+    // The keys reach the commands while a control inside a game panel has the keyboard.
+    QSignalSpy mute(form.get(), &MainWindow::muteToggled);
+    QSignalSpy screenshot(form.get(), &MainWindow::screenshotRequested);
+    auto* paneStandIn = new QLineEdit(form->panel(0));
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    paneStandIn->setFocus();
+    QTest::keyClick(paneStandIn, Qt::Key_F8);
+    ASSERT_EQ(mute.count(), 1);
+    EXPECT_TRUE(mute.at(0).at(0).toBool());
+    EXPECT_TRUE(tray->toolTip().endsWith(QStringLiteral("游戏已静音 (F8)")));
+    QTest::keyClick(paneStandIn, Qt::Key_F9);
+    EXPECT_EQ(screenshot.count(), 1);
+    QTest::keyClick(paneStandIn, Qt::Key_F8);
+    ASSERT_EQ(mute.count(), 2);
+    EXPECT_FALSE(mute.at(1).at(0).toBool());
+    EXPECT_TRUE(paneStandIn->text().isEmpty());
 }
 
 TEST_F(MainWindowTest, TheReminderBarShowsOneItemAndReportsClicksAndLeaving) {

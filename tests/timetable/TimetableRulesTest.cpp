@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "common/Errors.h"
+#include "common/IniFile.h"
+#include "common/TextFile.h"
 #include "common/TimeValue.h"
+#include "fakes/TempDir.h"
 #include "timetable/CropTable.h"
 #include "timetable/TimetableRules.h"
 
@@ -248,6 +251,106 @@ TEST(CropReminders, RipeningTimesMatchTheListedColumns) {
             EXPECT_EQ(TimeText(choices[season].time), row[5 + season]) << crop << " " << season;
         }
     }
+}
+
+TEST(CropReminders, ComeFromTheListsTimeAndLeadNotFromNow) {
+    // 白萝卜 sown at 0:00:00 ripens at 10:00:00; the list was worked out at 8:00:00 (but for
+    // the last case).
+    struct Case {
+        const char* name;
+        ReminderBasis basis;
+        const char* time;
+        std::int64_t secondsAhead;
+        bool offered;
+        const char* label;
+        const char* message;
+    };
+    const std::int64_t elapsed = 8 * 3600;
+    const Case cases[] = {
+        {"at once",
+         {At(8, 0, 0), elapsed, 0, 0},
+         "10:00:00",
+         7200,
+         true,
+         "第1季 成熟 (10:00:00)",
+         "白萝卜 第1季 成熟"},
+        {"75 s later",
+         {At(8, 0, 0), elapsed, 75, 0},
+         "10:00:00",
+         7125,
+         true,
+         "第1季 成熟 (10:00:00)",
+         "白萝卜 第1季 成熟"},
+        {"passed while open",
+         {At(8, 0, 0), elapsed, 7201, 0},
+         "10:00:00",
+         -1,
+         false,
+         "第1季 成熟 (10:00:00) 已过",
+         "白萝卜 第1季 成熟"},
+        {"lead",
+         {At(8, 0, 0), elapsed, 75, 600},
+         "9:50:00",
+         6525,
+         true,
+         "第1季 成熟 (10:00:00) 提前10分钟 9:50:00",
+         "白萝卜 第1季 成熟 (还有10分钟)"},
+        {"lead past now",
+         {At(8, 0, 0), elapsed, 6600, 600},
+         "9:50:00",
+         0,
+         false,
+         "第1季 成熟 (10:00:00) 提前10分钟 9:50:00 已过",
+         "白萝卜 第1季 成熟 (还有10分钟)"},
+        // Sown at 14:10:00 and listed at 15:00:00: ripe at 0:10:00, reminded before midnight.
+        {"lead across midnight",
+         {At(15, 0, 0), 3000, 0, 1200},
+         "23:50:00",
+         31800,
+         true,
+         "第1季 成熟 (0:10:00) 提前20分钟 23:50:00",
+         "白萝卜 第1季 成熟 (还有20分钟)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto choices = CropReminders(0, c.basis);
+        ASSERT_EQ(choices.size(), 1u);
+        EXPECT_EQ(TimeText(choices[0].time), c.time);
+        EXPECT_EQ(choices[0].secondsAhead, c.secondsAhead);
+        EXPECT_EQ(choices[0].offered, c.offered);
+        EXPECT_EQ(choices[0].label, c.label);
+        EXPECT_EQ(choices[0].message, c.message);
+    }
+}
+
+TEST(LeadMinutes, StoredInTheOptionsAndClampedWhenRead) {
+    struct Case {
+        const char* stored;  // the Setup.ini text
+        int read;
+    };
+    const Case cases[] = {
+        {"", 0},
+        {"[Options]\r\nRemindLeadMinutes=15\r\n", 15},
+        {"[Options]\r\nRemindLeadMinutes=-3\r\n", 0},
+        {"[Options]\r\nRemindLeadMinutes=999\r\n", kMaxLeadMinutes},
+        {"[Options]\r\nRemindLeadMinutes=x\r\n", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        testing::TempDir dir;
+        const auto path = dir / "Setup.ini";
+        if (*c.stored != '\0') WriteFileAtomically(path, c.stored);
+        EXPECT_EQ(LoadLeadMinutes(IniFile(path)), c.read);
+    }
+    testing::TempDir dir;
+    const auto path = dir / "Setup.ini";
+    WriteFileAtomically(path, "[Window]\r\nLeft=5\r\n");
+    {
+        IniFile ini(path);
+        SaveLeadMinutes(ini, 20);
+    }
+    EXPECT_EQ(LoadLeadMinutes(IniFile(path)), 20);
+    EXPECT_NE(ReadWholeFile(path).value().find("Left=5"), std::string::npos);
 }
 
 }  // namespace

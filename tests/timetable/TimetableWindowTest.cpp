@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <vector>
 
 #include "common/TimeValue.h"
 #include "common/qt/UpDown.h"
@@ -398,6 +400,82 @@ TEST_F(TimetableWindowTest, QueryResultOffersItsStageAndTheNextRipening) {
     menu->actions()[0]->trigger();
     menu->hide();
     EXPECT_EQ(asked.last(), "13:00:00 橙子 第2季 开花/花蕾");
+}
+
+TEST_F(TimetableWindowTest, RemindersKeepTheListsTimesWhileTheWindowStaysOpen) {
+    auto* remind = Find<QPushButton>("Button4");
+    auto menuTexts = [this](int row) {
+        QStringList texts;
+        for (QAction* item : OpenReminderMenu(row)->actions()) texts << item->text();
+        return texts;
+    };
+
+    // A typed sowing time: the row's time, however long after the list the button is pressed.
+    Show(TimeFromParts(8, 0, 0));
+    Retype(hourEdit, "0");
+    Retype(minuteEdit, "0");
+    Retype(secondEdit, "0");
+    QTest::mouseClick(listFromSowingButton, Qt::LeftButton);
+    ASSERT_EQ(Row(RowOf("白萝卜"))[5], "10:00:00");
+    clock.timeOfDay = TimeFromParts(8, 0, 2);
+    cropList->selectRow(RowOf("白萝卜"));
+    QTest::mouseClick(remind, Qt::LeftButton);
+    EXPECT_EQ(asked.last(), "10:00:00 白萝卜 第1季 成熟");
+
+    // A list from now, left open for 75 seconds.
+    QTest::mouseClick(nowButton, Qt::LeftButton);
+    clock.timeOfDay = TimeFromParts(8, 1, 17);
+    const int apple = RowOf("苹果");
+    ASSERT_EQ(Row(apple)[5], "5:00:02");
+    ASSERT_EQ(Row(apple)[6], "14:00:02");
+    EXPECT_EQ(menuTexts(apple), (QStringList{"到时提醒: 第1季 成熟 (5:00:02)",
+                                             "到时提醒: 第2季 成熟 (14:00:02) 一天以后"}));
+    Find<QMenu>("PopupMenu1")->actions()[0]->trigger();
+    EXPECT_EQ(asked.last(), "5:00:02 苹果 第1季 成熟");
+
+    // A ripening that comes while the window is open is passed by then.
+    Retype(hourEdit, "22");
+    Retype(minuteEdit, "2");
+    Retype(secondEdit, "0");
+    QTest::mouseClick(listFromSowingButton, Qt::LeftButton);  // at 8:01:17: 白萝卜 at 8:02:00
+    EXPECT_EQ(menuTexts(RowOf("白萝卜")), QStringList{"到时提醒: 第1季 成熟 (8:02:00)"});
+    clock.timeOfDay = TimeFromParts(8, 2, 30);
+    EXPECT_EQ(menuTexts(RowOf("白萝卜")), QStringList{"到时提醒: 第1季 成熟 (8:02:00) 已过"});
+    Find<QMenu>("PopupMenu1")->hide();
+}
+
+TEST_F(TimetableWindowTest, ALeadTimeRemindsThatManyMinutesEarlierAndIsRemembered) {
+    std::vector<int> saved;
+    form.setLeadSaver([&saved](int minutes) { saved.push_back(minutes); });
+    auto* lead = Find<QSpinBox>("LeadMinutes");
+    form.setLeadMinutes(10);  // the stored value: shown, not stored again
+    EXPECT_EQ(lead->value(), 10);
+    EXPECT_TRUE(saved.empty());
+    Show(TimeFromParts(8, 0, 0));
+    EXPECT_EQ(form.leadMinutes(), 10);
+
+    lead->setFocus();
+    lead->selectAll();
+    QTest::keyClicks(lead, "5");
+    EXPECT_EQ(saved, std::vector<int>{5});
+    QMenu* menu = OpenReminderMenu(RowOf("白萝卜"));
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), "到时提醒: 第1季 成熟 (18:00:00) 提前5分钟 17:55:00");
+    menu->actions()[0]->trigger();
+    menu->hide();
+    EXPECT_EQ(asked.last(), "17:55:00 白萝卜 第1季 成熟 (还有5分钟)");
+
+    // A lead that reaches back past now leaves nothing to remind of.
+    Retype(hourEdit, "22");
+    Retype(minuteEdit, "3");
+    Retype(secondEdit, "0");
+    QTest::mouseClick(listFromSowingButton, Qt::LeftButton);  // 白萝卜 at 8:03:00
+    cropList->selectRow(RowOf("白萝卜"));
+    const int before = asked.size();
+    QTest::mouseClick(Find<QPushButton>("Button4"), Qt::LeftButton);
+    EXPECT_EQ(asked.size(), before);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, kNoRipeningToRemind);
 }
 
 }  // namespace

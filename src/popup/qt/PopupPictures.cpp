@@ -114,12 +114,13 @@ QImage PopupPicture() {
     DrawSprout(painter, QPointF(62, 156), 1.3);
     DrawSprout(painter, QPointF(150, 157), 1.1);
     DrawSprout(painter, QPointF(182, 153), 0.9);
-    // A small sun over the field.
+    // A small sun over the field, right of the snooze choices.
+    const QPointF sun(189, 132);
     painter.setBrush(QColor(255, 200, 80));
-    painter.drawEllipse(QPointF(104, 141), 7, 7);
+    painter.drawEllipse(sun, 7, 7);
     painter.setPen(QPen(QColor(255, 200, 80), 1.4, Qt::SolidLine, Qt::RoundCap));
     for (int i = 0; i < 8; ++i) {
-        const QTransform turn = QTransform().translate(104, 141).rotate(45.0 * i);
+        const QTransform turn = QTransform().translate(sun.x(), sun.y()).rotate(45.0 * i);
         painter.drawLine(turn.map(QPointF(0, 10)), turn.map(QPointF(0, 13)));
     }
     painter.end();

@@ -6,6 +6,7 @@
 #include <QShowEvent>
 #include <QStyleOptionButton>
 #include <QTextLayout>
+#include <QToolButton>
 
 #include "common/CommandErrors.h"
 #include "popup/AlertSound.h"
@@ -144,9 +145,39 @@ ReminderPopup::ReminderPopup(Desktop& desktop, SoundOutput& sound, Dialogs& dial
     // A menu of its own window: the notice keeps its shape and stays where it is.
     snoozeMenu_ = new QMenu(this);
     snoozeMenu_->setObjectName("PopupMenu1");
-    QAction* snoozeItem = snoozeMenu_->addAction(QStringLiteral("5分钟后再提醒"));
-    snoozeItem->setObjectName("SnoozeItem");
-    connect(snoozeItem, &QAction::triggered, this, &ReminderPopup::snoozeNotice);
+    // The same choices show on the notice itself, where they are found without a right click.
+    snoozeLabel_ = new QLabel(QStringLiteral("稍后提醒"), this);
+    snoozeLabel_->setObjectName("SnoozeLabel");
+    snoozeLabel_->setGeometry(28, 126, 50, 18);
+    int left = 78;
+    for (const int minutes : kSnoozeChoices) {
+        const QString caption = QStringLiteral("%1分钟后再提醒").arg(minutes);
+        QAction* item = snoozeMenu_->addAction(caption);
+        item->setObjectName(minutes == kSnoozeChoices[0]
+                                ? QStringLiteral("SnoozeItem")
+                                : QStringLiteral("SnoozeItem%1").arg(minutes));
+        connect(item, &QAction::triggered, this, [this, minutes] { snoozeNotice(minutes); });
+
+        auto* button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("SnoozeButton%1").arg(minutes));
+        button->setText(QStringLiteral("%1分").arg(minutes));
+        button->setToolTip(caption);
+        button->setAccessibleName(caption);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setCursor(Qt::PointingHandCursor);
+        const int width = minutes < 10 ? 28 : 32;
+        button->setGeometry(left, 125, width, 19);
+        left += width + 2;
+        button->setStyleSheet(
+            "QToolButton { background: #fffef6; border: 1px solid #3e7628; border-radius: 3px;"
+            " color: #1e3c14; }"
+            "QToolButton:hover { background: #ccff99; }"
+            "QToolButton:pressed { background: #9fd67a; }");
+        connect(button, &QToolButton::clicked, this, [this, minutes] { snoozeNotice(minutes); });
+        snoozeButtons_.push_back(button);
+    }
+    snoozeLabel_->hide();
+    for (QAbstractButton* button : snoozeButtons_) button->hide();
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& position) {
         if (snooze_) snoozeMenu_->popup(mapToGlobal(position));
@@ -206,8 +237,15 @@ void ReminderPopup::closeNotice() {
     close();
 }
 
-void ReminderPopup::snoozeNotice() {
-    if (snooze_) snooze_();
+void ReminderPopup::setSnooze(std::function<void(int minutes)> snooze) {
+    snooze_ = std::move(snooze);
+    const bool offered = static_cast<bool>(snooze_);
+    snoozeLabel_->setVisible(offered);
+    for (QAbstractButton* button : snoozeButtons_) button->setVisible(offered);
+}
+
+void ReminderPopup::snoozeNotice(int minutes) {
+    if (snooze_) snooze_(minutes);
     close();
 }
 

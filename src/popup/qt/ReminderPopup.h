@@ -8,11 +8,13 @@
 #include <QPoint>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Desktop.h"
 #include "common/Dialogs.h"
@@ -20,6 +22,9 @@
 #include "popup/SoundOutput.h"
 
 namespace heronfarm {
+
+// The snooze choices the notice offers, in minutes; the first is the right-click menu's old one.
+inline constexpr std::array<int, 3> kSnoozeChoices = {5, 10, 30};
 
 // A button drawn by an "up" and a "down" picture.
 class PictureButton final : public QAbstractButton {
@@ -82,8 +87,9 @@ class ReminderPopup final : public QWidget {
     ~ReminderPopup() override;
 
     void setRestoreMainWindow(std::function<void()> restore) { restore_ = std::move(restore); }
-    // What "5分钟后再提醒" of the right-click menu does; without it there is no menu.
-    void setSnooze(std::function<void()> snooze) { snooze_ = std::move(snooze); }
+    // What the snooze choices do, given their minutes; without it they are neither shown nor
+    // offered in the right-click menu.
+    void setSnooze(std::function<void(int minutes)> snooze);
 
     // Written by the reminder watch before showing.
     void setMessageText(const std::string& text) { messageText_ = text; }
@@ -103,8 +109,9 @@ class ReminderPopup final : public QWidget {
     void closeNotice();
     // Raises the visible notice above other windows without activating it.
     void keepOnTop();
-    // "5分钟后再提醒": hands the reminder on to be shown again later and closes the notice.
-    void snoozeNotice();
+    // A snooze choice: hands the reminder on to be shown again `minutes` later and closes the
+    // notice.
+    void snoozeNotice(int minutes);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -120,7 +127,7 @@ class ReminderPopup final : public QWidget {
     Desktop& desktop_;
     SoundOutput& sound_;
     std::function<void()> restore_;
-    std::function<void()> snooze_;
+    std::function<void(int)> snooze_;
     std::filesystem::path soundFile_;
     std::string messageText_;
     bool withSound_ = false;
@@ -133,6 +140,8 @@ class ReminderPopup final : public QWidget {
     PictureButton* closeButton_;
     QTimer* keepOnTopTimer_;
     QMenu* snoozeMenu_;
+    QLabel* snoozeLabel_;
+    std::vector<QAbstractButton*> snoozeButtons_;
 };
 
 }  // namespace heronfarm

@@ -26,7 +26,7 @@ ReminderController::ReminderController(Clock& clock, Dialogs& dialogs, InstanceL
     if (settingsDialog != nullptr) settingsDialog->setReminderListOwner(watch_.get());
     if (popup != nullptr && restoreMainWindow)
         popup->setRestoreMainWindow(std::move(restoreMainWindow));
-    if (popup != nullptr) popup->setSnooze([this] { snooze(); });
+    if (popup != nullptr) popup->setSnooze([this](int minutes) { snooze(minutes); });
 }
 
 ReminderController::~ReminderController() {
@@ -66,12 +66,16 @@ void ReminderController::barReleased(Qt::MouseButton button) {
 
 void ReminderController::barLeft() { watch_->ReturnFocusFromBar(); }
 
-void ReminderController::addReminder(const Reminder& record) {
-    RunCommand(dialogs_, [this, &record] { watch_->AddReminder(record, dialogs_); });
+void ReminderController::tellSet(const std::optional<AddedReminder>& added) {
+    if (added && notice_) notice_(ReminderSetNotice(added->record, added->asked));
 }
 
-void ReminderController::snooze() {
-    RunCommand(dialogs_, [this] { watch_->SnoozeLastFired(dialogs_); });
+void ReminderController::addReminder(const Reminder& record) {
+    RunCommand(dialogs_, [this, &record] { tellSet(watch_->AddReminder(record, dialogs_)); });
+}
+
+void ReminderController::snooze(int minutes) {
+    RunCommand(dialogs_, [this, minutes] { tellSet(watch_->SnoozeLastFired(dialogs_, minutes)); });
 }
 
 }  // namespace heronfarm

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "common/Clock.h"
 #include "common/Dialogs.h"
@@ -55,16 +57,22 @@ class ReminderController final : public QObject {
     void barReleased(Qt::MouseButton button);
     // The keyboard focus left the bar for another control of the main window.
     void barLeft();
-    // A reminder asked for from another window (the timetable), by the settings dialog's rules.
+    // A reminder asked for from another window (the timetable), beside the user's own ones; the
+    // notice says when it comes.
     void addReminder(const Reminder& record);
-    // The popup's "5分钟后再提醒".
-    void snooze();
+    // The popup's snooze choices; the notice says when the reminder comes back.
+    void snooze(int minutes = kSnoozeMinutes);
+    // Who tells the user what was set (the main window's notice).
+    void setNotice(std::function<void(const std::string&)> notice) { notice_ = std::move(notice); }
 
     bool secondInstance() const { return watch_->SecondInstance(); }
     ReminderWatch& watch() { return *watch_; }
 
   private:
+    void tellSet(const std::optional<AddedReminder>& added);
+
     Dialogs& dialogs_;
+    std::function<void(const std::string&)> notice_;
     QPointer<ReminderSettingsDialog> settingsDialog_;
     PopupNotifier popup_;
     std::unique_ptr<ReminderWatch> watch_;

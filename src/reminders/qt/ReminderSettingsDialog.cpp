@@ -111,8 +111,14 @@ ReminderSettingsDialog::ReminderSettingsDialog(Clock& clock, Dialogs& dialogs, Q
     dailyCheck_ = new QCheckBox(QStringLiteral("每天重复"), editorGroup_);
     dailyCheck_->setObjectName("CheckBox3");
     // Beside the add and delete buttons: the row of the other two tick boxes is full.
-    dailyCheck_->move(160, 192);
+    // Two rows of 20 pixels beside them: the daily switch and its skip.
+    dailyCheck_->setGeometry(160, 187, 80, 20);
     dailyCheck_->setToolTip(QStringLiteral("每天到时都提醒，提醒后不删除"));
+    skipNextCheck_ = new QCheckBox(QStringLiteral("跳过下次"), editorGroup_);
+    skipNextCheck_->setObjectName("CheckBox4");
+    skipNextCheck_->setGeometry(160, 208, 80, 20);
+    skipNextCheck_->setToolTip(QStringLiteral("每天重复的提醒下一次到时不提醒，之后照常每天提醒"));
+    skipNextCheck_->setEnabled(false);
     messageCaption_ = MakeLabel("Label3", QStringLiteral("提醒内容:"), editorGroup_, 16, 120);
     messageEdit_ = new QPlainTextEdit(editorGroup_);
     messageEdit_->setObjectName("Memo1");
@@ -178,6 +184,11 @@ ReminderSettingsDialog::ReminderSettingsDialog(Clock& clock, Dialogs& dialogs, Q
         field->installEventFilter(this);
     }
     connect(textCheck_, &QCheckBox::toggled, this, &ReminderSettingsDialog::enableMessageEditing);
+    // Only a daily reminder has a next time to skip.
+    connect(dailyCheck_, &QCheckBox::toggled, this, [this](bool daily) {
+        skipNextCheck_->setEnabled(daily);
+        if (!daily) skipNextCheck_->setChecked(false);
+    });
     connect(phraseButton_, &QToolButton::clicked, this, &ReminderSettingsDialog::showPhraseMenu);
     connect(messageEdit_, &QPlainTextEdit::textChanged, this,
             &ReminderSettingsDialog::fitMessageText);
@@ -319,6 +330,7 @@ void ReminderSettingsDialog::loadSelectedReminder() {
     soundCheck_->setChecked(record.Sound);
     textCheck_->setChecked(record.ShowText);
     dailyCheck_->setChecked(record.Daily);
+    skipNextCheck_->setChecked(record.Daily && record.SkipNext);
     if (textCheck_->isChecked()) messageEdit_->setPlainText(Q(record.Message));
 }
 
@@ -373,7 +385,8 @@ void ReminderSettingsDialog::addOrModifyReminder() {
                               soundCheck_->isChecked(),
                               textCheck_->isChecked(),
                               S(messageEdit_->toPlainText()),
-                              dailyCheck_->isChecked()};
+                              dailyCheck_->isChecked(),
+                              dailyCheck_->isChecked() && skipNextCheck_->isChecked()};
         const ReminderChange change = AddOrModifyReminder(reminders_, record);
         if (RefuseReminderChange(change, dialogs_)) return;
         fillTimeList();

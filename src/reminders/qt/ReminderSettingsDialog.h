@@ -98,6 +98,7 @@ class ReminderSettingsDialog final : public QDialog {
     QCheckBox* soundCheck_;
     QCheckBox* textCheck_;
     QCheckBox* dailyCheck_;
+    QCheckBox* skipNextCheck_;
     QLabel* messageCaption_;
     QPlainTextEdit* messageEdit_;
     QToolButton* phraseButton_;

@@ -79,4 +79,32 @@ QIcon ButtonIcon(ButtonPicture picture) {
     return QIcon(pixmap);
 }
 
+QIcon MutedTrayIcon(const QIcon& base) {
+    QIcon icon;
+    for (const int side : {16, 22, 32, 48}) {
+        QPixmap pixmap = base.pixmap(side, side);
+        if (pixmap.isNull()) {
+            pixmap = QPixmap(side, side);
+            pixmap.fill(Qt::transparent);
+        }
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        // A badge on the lower right half: white disc, speaker, red stroke.
+        p.scale(side / 16.0, side / 16.0);
+        p.translate(7, 7);
+        p.setPen(QPen(QColor(0x60, 0x60, 0x60), 0.8));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(0.5, 0.5, 8, 8));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x30, 0x30, 0x30));
+        p.drawPolygon(
+            QPolygonF{{2.2, 3.5}, {3.6, 3.5}, {5.4, 2.0}, {5.4, 7.0}, {3.6, 5.5}, {2.2, 5.5}});
+        p.setPen(QPen(QColor(0xd0, 0x20, 0x20), 1.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(1.8, 1.8), QPointF(7.2, 7.2));
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 }  // namespace heronfarm

@@ -9,6 +9,7 @@
 #include "accounts/qt/AccountManagerDialog.h"
 #include "accounts/qt/QtAccountMenu.h"
 #include "common/CommandErrors.h"
+#include "common/IniFile.h"
 #include "common/qt/QtDeferrer.h"
 #include "panes/qt/GamePaneController.h"
 #include "panes/qt/QtWebBrowser.h"
@@ -71,6 +72,16 @@ HeronFarmProgram::HeronFarmProgram(ProgramPorts ports, const std::filesystem::pa
     // From the timetable, with the sound on.
     timetable->setReminderAdder([reminders](TimeValue time, const std::string& message) {
         reminders->addReminder({0, time, true, true, message});
+    });
+    reminders->setNotice(
+        [&window](const std::string& text) { window.showNotice(QString::fromStdString(text)); });
+    // The timetable's lead time is remembered beside the other options.
+    timetable->setLeadMinutes(LoadLeadMinutes(IniFile(paths.setupIni)));
+    timetable->setLeadSaver([&dialogs, setupIni = paths.setupIni](int minutes) {
+        RunCommand(dialogs, [&setupIni, minutes] {
+            IniFile ini(setupIni);
+            SaveLeadMinutes(ini, minutes);
+        });
     });
 
     auto* paneExtras = new PaneExtras(dialogs, paths.setupIni, &window);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,7 +14,6 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "common/DataDirectory.h"
@@ -66,9 +66,10 @@ MainWindow::MainWindow(MainWindowPorts ports, const std::filesystem::path& dataD
     hotKeys_->SetCommands(
         {[this] { emit friendsFarmRequested(); }, [this] { emit schoolFarmRequested(); },
          [this] { emit nextAccountRequested(); }, [this] { emit refreshRequested(); },
-         [this] { emit reloginRequested(); }});
+         [this] { emit reloginRequested(); }, [this] { muteAction_->trigger(); },
+         [this] { emit screenshotRequested(); }});
     setWindowIcon(QApplication::windowIcon());
-    trayIcon_->setIcon(QApplication::windowIcon());
+    showMuteInTray();
     trayIcon_->show();
     placer_ = new WindowPlacer(*this, ports_.desktop, ports_.dialogs, paths_.setupIni);
     UpdateTitle({}, {});
@@ -151,6 +152,20 @@ void MainWindow::buildControls() {
     hotKeyRetryTimer_->setInterval(1000);
     connect(hotKeyRetryTimer_, &QTimer::timeout, this, [this] { followActiveState(); });
     connect(clockLabel_, &ClockLabel::released, this, [this] { countClockRelease(); });
+
+    noticeLabel_ = new QLabel(this);
+    noticeLabel_->setObjectName(QStringLiteral("NoticeLabel"));
+    noticeLabel_->setAccessibleName(QStringLiteral("提示"));
+    noticeLabel_->setWordWrap(true);
+    noticeLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    noticeLabel_->setStyleSheet(QStringLiteral(
+        "QLabel { background: #ffffe1; color: black; border: 1px solid #767676; padding: 3px; }"));
+    noticeLabel_->hide();
+    noticeTimer_ = new QTimer(this);
+    noticeTimer_->setObjectName(QStringLiteral("NoticeTimer"));
+    noticeTimer_->setSingleShot(true);
+    noticeTimer_->setInterval(8000);
+    connect(noticeTimer_, &QTimer::timeout, noticeLabel_, &QWidget::hide);
 }
 
 void MainWindow::buildMenus() {
@@ -191,10 +206,16 @@ void MainWindow::buildMenus() {
             &MainWindow::showTimetable);
 
     // The pane commands: one action each, in the settings menu and in the tray menu.
-    muteAction_ = new QAction(QString::fromUtf8(kMuteCaption), this);
+    // The keys are the main window's own (see HotKeys); the menus show them after a tab.
+    muteAction_ = new QAction(
+        QString::fromUtf8(kMuteCaption) + QLatin1Char('\t') + QString::fromUtf8(kMuteKeyText),
+        this);
     muteAction_->setObjectName(QStringLiteral("MuteItem"));
     muteAction_->setCheckable(true);
-    auto* screenshotAction = new QAction(QString::fromUtf8(kScreenshotCaption), this);
+    connect(muteAction_, &QAction::toggled, this, [this] { showMuteInTray(); });
+    auto* screenshotAction = new QAction(QString::fromUtf8(kScreenshotCaption) + QLatin1Char('\t') +
+                                             QString::fromUtf8(kScreenshotKeyText),
+                                         this);
     screenshotAction->setObjectName(QStringLiteral("ScreenshotItem"));
     separator(settingsMenu_, "PaneCommandsSeparator");
     settingsMenu_->addActions({muteAction_, screenshotAction});
@@ -246,14 +267,33 @@ void MainWindow::showNotice(const QString& text) {
         trayIcon_->showMessage(QString::fromUtf8(kApplicationTitle), text);
         return;
     }
-    // Without a tray the notice shows under the settings button for a few seconds.
-    QToolTip::showText(settingsButton_->mapToGlobal(QPoint(0, settingsButton_->height())), text,
-                       settingsButton_, {}, 8000);
+    // Without a tray the notice shows under the settings button for a few seconds. A label of
+    // the window rather than a tool tip: it shows whatever has the mouse, and reaches screen
+    // readers by its name and description.
+    noticeLabel_->setText(text);
+    noticeLabel_->setAccessibleDescription(text);
+    noticeLabel_->setMaximumWidth(std::max(120, width() - 2 * kPanelMargin));
+    noticeLabel_->adjustSize();
+    const int left = std::clamp(settingsButton_->x(), 0,
+                                std::max(0, width() - noticeLabel_->width() - kPanelMargin));
+    noticeLabel_->move(left, settingsButton_->geometry().bottom() + 2);
+    noticeLabel_->show();
+    noticeLabel_->raise();
+    noticeTimer_->start();
+    QAccessibleEvent alert(noticeLabel_, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 void MainWindow::setTrayHint(const QString& hint) {
     trayHint_ = hint;
-    trayIcon_->setToolTip(QString(hint).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    showMuteInTray();
+}
+
+void MainWindow::showMuteInTray() {
+    const bool muted = muteAction_ != nullptr && muteAction_->isChecked();
+    trayIcon_->setToolTip(Q(TrayToolTip(trayHint_.toStdString(), muted)));
+    const QIcon icon = QApplication::windowIcon();
+    trayIcon_->setIcon(muted ? MutedTrayIcon(icon) : icon);
 }
 
 void MainWindow::attachPanes(const std::array<PaneParts, 3>& panes) {

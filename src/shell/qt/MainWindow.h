@@ -100,7 +100,8 @@ class MainWindow final : public QWidget, public PaneHost {
     QString trayHint() const { return trayHint_; }
     // The tick of the mute command, as the stored switch says.
     void setMuteChecked(bool muted);
-    // A short message to the user: a tray message, or a hint under the settings button.
+    // A short message to the user: a tray message, or without a tray a notice under the settings
+    // button that stays a few seconds and is announced to screen readers.
     void showNotice(const QString& text);
     QString lastNotice() const { return lastNotice_; }
     bool minimizedToTray() const { return minimizedToTray_; }
@@ -168,6 +169,8 @@ class MainWindow final : public QWidget, public PaneHost {
     bool routeViewKey(QObject* watched, QEvent* event);
     // Whether the widget lies inside one of the three game panels.
     bool inPanel(const QWidget* widget) const;
+    // The tray's picture and hover text follow the mute switch.
+    void showMuteInTray();
 
     MainWindowPorts ports_;
     const DataPaths paths_;
@@ -198,6 +201,8 @@ class MainWindow final : public QWidget, public PaneHost {
     QTimer* minuteTimer_;
     QTimer* hotKeyRetryTimer_;  // retries keys that could not be had, while the window is active
     QSystemTrayIcon* trayIcon_;
+    QLabel* noticeLabel_;
+    QTimer* noticeTimer_;
 
     QMenu* trayMenu_;
     QMenu* settingsMenu_;

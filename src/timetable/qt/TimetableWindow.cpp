@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -90,6 +92,8 @@ TimetableWindow::TimetableWindow(Clock& clock, Dialogs& dialogs, QWidget* owner)
     layout->addWidget(cropList_, 1);
     auto* bottomRow = new QHBoxLayout;
     bottomRow->addWidget(noteLabel_, 1, Qt::AlignLeft | Qt::AlignBottom);
+    bottomRow->addWidget(leadLabel_, 0, Qt::AlignRight | Qt::AlignBottom);
+    bottomRow->addWidget(leadEdit_, 0, Qt::AlignRight | Qt::AlignBottom);
     bottomRow->addWidget(remindButton_, 0, Qt::AlignRight | Qt::AlignBottom);
     layout->addLayout(bottomRow);
 }
@@ -98,6 +102,16 @@ void TimetableWindow::buildReminderCommands() {
     remindButton_ = Named(new QPushButton(QStringLiteral("到时提醒"), this), "Button4");
     remindButton_->setToolTip(QStringLiteral("在所选作物下次成熟时提醒"));
     remindButton_->setEnabled(false);
+    leadLabel_ = Named(new QLabel(QStringLiteral("提前"), this), "LeadLabel");
+    leadEdit_ = Named(new QSpinBox(this), "LeadMinutes");
+    leadEdit_->setRange(0, kMaxLeadMinutes);
+    leadEdit_->setSuffix(QStringLiteral(" 分钟"));
+    leadEdit_->setToolTip(QStringLiteral("提醒比成熟时间提前的分钟数"));
+    leadEdit_->setAccessibleName(QStringLiteral("提前提醒分钟数"));
+    leadLabel_->setBuddy(leadEdit_);
+    connect(leadEdit_, &QSpinBox::valueChanged, this, [this](int minutes) {
+        if (saveLead_) saveLead_(minutes);
+    });
     reminderMenu_ = Named(new QMenu(this), "PopupMenu1");
     cropList_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(cropList_, &QWidget::customContextMenuRequested, this,
@@ -110,9 +124,18 @@ void TimetableWindow::buildReminderCommands() {
 std::vector<CropReminder> TimetableWindow::remindersOfRow(int row) const {
     const QTableWidgetItem* idItem = cropList_->item(row, 0);
     if (idItem == nullptr) return {};
-    return CropReminders(idItem->data(Qt::UserRole).toInt(), clock_.TimeOfDay(), listElapsed_,
-                         listStage_, listSeason_);
+    const ReminderBasis basis{listedAt_, listElapsed_,
+                              SecondsSinceSowing(listedAt_, clock_.TimeOfDay()),
+                              std::int64_t{leadEdit_->value()} * 60};
+    return CropReminders(idItem->data(Qt::UserRole).toInt(), basis, listStage_, listSeason_);
 }
+
+void TimetableWindow::setLeadMinutes(int minutes) {
+    const QSignalBlocker quiet(leadEdit_);
+    leadEdit_->setValue(minutes);
+}
+
+int TimetableWindow::leadMinutes() const { return leadEdit_->value(); }
 
 void TimetableWindow::showReminderMenu(const QPoint& position) {
     const int row = cropList_->rowAt(position.y());
@@ -289,8 +312,9 @@ void TimetableWindow::startAfresh() {
     offerSeasons();
 }
 
-void TimetableWindow::fillCropList(int onlyCrop, TimeValue sow, std::int64_t elapsed, int stage,
-                                   int season) {
+void TimetableWindow::fillCropList(int onlyCrop, TimeValue sow, TimeValue listed,
+                                   std::int64_t elapsed, int stage, int season) {
+    listedAt_ = listed;
     listElapsed_ = elapsed;
     listStage_ = stage;
     listSeason_ = season;
@@ -319,14 +343,15 @@ void TimetableWindow::showSowingTime(TimeValue time) {
 void TimetableWindow::listFromNow() {
     const TimeValue now = clock_.TimeOfDay();
     showSowingTime(now);
-    fillCropList(-1, now);
+    fillCropList(-1, now, now);
 }
 
 void TimetableWindow::listFromTypedSowingTime() {
     RunCommand(dialogs_, [this] {
         const TimeValue sow =
             ReadSowingTime(S(sowingHourEdit_), S(sowingMinuteEdit_), S(sowingSecondEdit_));
-        fillCropList(-1, sow, SecondsSinceSowing(sow, clock_.TimeOfDay()));
+        const TimeValue now = clock_.TimeOfDay();
+        fillCropList(-1, sow, now, SecondsSinceSowing(sow, now));
     });
 }
 
@@ -352,7 +377,8 @@ void TimetableWindow::workBackSowingTime() {
     const SowingQuery query{cropChoice_->currentIndex(), stageChoice_->currentData().toInt(),
                             seasonChoice_->currentIndex(),
                             ReadTimeLeft(S(hoursLeftEdit_), S(minutesLeftEdit_))};
-    const SowingAnswer answer = WorkBackSowingTime(query, clock_.TimeOfDay());
+    const TimeValue now = clock_.TimeOfDay();
+    const SowingAnswer answer = WorkBackSowingTime(query, now);
     switch (answer.kind) {
         case SowingAnswer::Kind::NothingAsked:
             return;
@@ -362,7 +388,7 @@ void TimetableWindow::workBackSowingTime() {
             return;
         case SowingAnswer::Kind::Found:
             showSowingTime(answer.sow);
-            fillCropList(query.crop, answer.sow,
+            fillCropList(query.crop, answer.sow, now,
                          std::int64_t{StageReachedSecs(query.crop, query.stage, query.season)} -
                              query.secondsLeft,
                          query.stage, query.season);

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 
@@ -34,6 +35,11 @@ class TimetableWindow : public QWidget {
     // Who takes a reminder asked for from the list: its time of day and message.
     using ReminderAdder = std::function<void(TimeValue time, const std::string& message)>;
     void setReminderAdder(ReminderAdder adder) { addReminder_ = std::move(adder); }
+    // The remembered lead time of the reminders (minutes before the stage), and who stores the
+    // user's changes of it.
+    void setLeadMinutes(int minutes);
+    int leadMinutes() const;
+    void setLeadSaver(std::function<void(int minutes)> saver) { saveLead_ = std::move(saver); }
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -58,9 +64,10 @@ class TimetableWindow : public QWidget {
     // The second tab's query: writes the sowing time found and lists that crop alone.
     void workBackSowingTime();
 
-    // `elapsed`: seconds from the sowing to now; a query also names its stage and season.
-    void fillCropList(int onlyCrop, TimeValue sow, std::int64_t elapsed = 0, int stage = -1,
-                      int season = 0);
+    // `listed`: the time of day the list is worked out for; `elapsed`: seconds from the sowing
+    // to then; a query also names its stage and season.
+    void fillCropList(int onlyCrop, TimeValue sow, TimeValue listed, std::int64_t elapsed = 0,
+                      int stage = -1, int season = 0);
     void buildReminderCommands();
     // The reminders the list offers for a row's crop.
     std::vector<CropReminder> remindersOfRow(int row) const;
@@ -79,7 +86,9 @@ class TimetableWindow : public QWidget {
     Dialogs& dialogs_;
     QWidget* owner_;
     ReminderAdder addReminder_;
+    std::function<void(int)> saveLead_;
     // What the list was worked out from.
+    TimeValue listedAt_ = 0;
     std::int64_t listElapsed_ = 0;
     int listStage_ = -1;
     int listSeason_ = 0;
@@ -111,6 +120,8 @@ class TimetableWindow : public QWidget {
     UpDown* minutesLeftUpDown_;
     QPushButton* queryButton_;
     QPushButton* remindButton_;
+    QLabel* leadLabel_;
+    QSpinBox* leadEdit_;
     QMenu* reminderMenu_;
 };
 
