@@ -237,10 +237,15 @@ void QtWebBrowser::SetElementStyleWidth(const std::string& id, int pixels, Docum
 }
 
 QWebEngineProfile* CreateGameProfile(const QString& storagePath, QObject* parent) {
-    auto* profile = new QWebEngineProfile(QStringLiteral("HeronFarm"), parent);
-    profile->setPersistentStoragePath(storagePath);
-    profile->setCachePath(storagePath + QStringLiteral("/Cache"));
-    profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    QWebEngineProfile* profile = nullptr;
+    if (storagePath.isEmpty()) {
+        profile = new QWebEngineProfile(parent);  // off the record
+    } else {
+        profile = new QWebEngineProfile(QStringLiteral("HeronFarm"), parent);
+        profile->setPersistentStoragePath(storagePath);
+        profile->setCachePath(storagePath + QStringLiteral("/Cache"));
+        profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    }
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
                      [](QWebEngineDownloadRequest* download) { download->cancel(); });
     return profile;
