@@ -120,14 +120,14 @@ class BottomPanel {
     xcb_window_t id_;
 };
 
-// Asks the window manager to restore a maximized window, as a taskbar or pager does.
-void UnmaximizeThroughTheWindowManager(const QWidget& window) {
+// Asks the window manager to maximize or restore the window, as a taskbar or pager does.
+void MaximizeThroughTheWindowManager(const QWidget& window, bool maximized) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = static_cast<xcb_window_t>(window.winId());
     message.type = Atom("_NET_WM_STATE");
-    message.data.data32[0] = 0;  // remove
+    message.data.data32[0] = maximized ? 1 : 0;  // add or remove
     message.data.data32[1] = Atom("_NET_WM_STATE_MAXIMIZED_VERT");
     message.data.data32[2] = Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
     message.data.data32[3] = 2;  // asked for by the user through a pager
@@ -299,7 +299,7 @@ TEST_F(WindowPlacementWmTest, UnmaximizingAMaximizedStartGivesTheStandardPlace) 
             << Describe(Outer(form()));
         if (c.waitMs > 0) QTest::qWait(c.waitMs);
 
-        UnmaximizeThroughTheWindowManager(form());
+        MaximizeThroughTheWindowManager(form(), false);
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return !form().isMaximized() && Outer(form()) == restored; },
                             kWindowManagerWaitMs))
@@ -308,6 +308,14 @@ TEST_F(WindowPlacementWmTest, UnmaximizingAMaximizedStartGivesTheStandardPlace) 
         QTest::qWait(1500);
         EXPECT_FALSE(form().isMaximized());
         EXPECT_EQ(Outer(form()), restored) << Describe(Outer(form()));
+        // The window manager keeps that place for the next restore.
+        MaximizeThroughTheWindowManager(form(), true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form().isMaximized(); }, kWindowManagerWaitMs));
+        MaximizeThroughTheWindowManager(form(), false);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !form().isMaximized() && Outer(form()) == restored; },
+                            kWindowManagerWaitMs))
+            << Describe(Outer(form())) << " maximized " << form().isMaximized();
         Close();
         EXPECT_EQ(SetupIniText(), Crlf({"[MainformParam]", "Maximized=0", "Height=708", "Width=936",
                                         "Left=256", "Top=170"}));
