@@ -15,7 +15,9 @@ class HeronFarmProgram;
 // commands from standard input, one a line: "login" fills the visible farm's login form with the
 // captcha it shows and submits it; "click <objectName>" clicks that button of the main window
 // (Button2 is F2's command); "watch-movie" prints movie-playing once the Flash player in the
-// visible farm pane has loaded its movie; "minimize" minimizes the main window.
+// visible farm pane has loaded its movie; "minimize" minimizes the main window; "store <value>"
+// puts a value in the visible page's local storage and a cookie ("stored <value>"), "read" prints
+// both ("read <storage> <cookie>").
 class MeasurementHooks final : public QObject {
   public:
     // `captcha` answers the code of the login page last shown.

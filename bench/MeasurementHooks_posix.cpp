@@ -91,6 +91,24 @@ void MeasurementHooks::runCommand(const QByteArray& line) {
                            "document.getElementById('verifycode').value='%1';"
                            "document.getElementById('login_button').click();")
                 .arg(QString::fromStdString(captcha_())));
+    } else if (line.startsWith("store ")) {
+        // A value in the visible page's local storage and in a lasting cookie of its site.
+        const int pane = window.visibleFarmPane();
+        if (pane < 0) return;
+        const QString value = QString::fromUtf8(line.mid(6));
+        program_.pane(pane).Page()->runJavaScript(
+            QStringLiteral("localStorage.setItem('heronfarm-probe','%1');"
+                           "document.cookie='heronfarm-probe=%1; max-age=86400; path=/';"
+                           "localStorage.getItem('heronfarm-probe')")
+                .arg(value),
+            [](const QVariant& stored) { Report("stored", stored.toString().toStdString()); });
+    } else if (line == "read") {
+        const int pane = window.visibleFarmPane();
+        if (pane < 0) return;
+        program_.pane(pane).Page()->runJavaScript(
+            QStringLiteral("(localStorage.getItem('heronfarm-probe')||'(none)')+' '+"
+                           "((document.cookie.match(/heronfarm-probe=([^;]*)/)||[0,'(none)'])[1])"),
+            [](const QVariant& read) { Report("read", read.toString().toStdString()); });
     } else if (line == "watch-movie") {
         watchMovie();
     } else if (line == "minimize") {

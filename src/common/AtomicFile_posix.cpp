@@ -33,8 +33,8 @@ void SyncFolder(const std::filesystem::path& folder) {
     close(fd);
 }
 
-// Removes a temporary file that no save holds any more. A save keeps its file locked from just
-// after creating it until it has renamed it; the kernel drops the lock of a killed process.
+// Removes a temporary file that no save holds any more. A save holds the lock on its file until
+// it has renamed it (CreateLockedTemporary); the kernel drops the lock of a killed process.
 bool RemoveIfAbandoned(const std::filesystem::path& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
@@ -48,6 +48,34 @@ bool RemoveIfAbandoned(const std::filesystem::path& path) {
     }
     close(fd);
     return removed;
+}
+
+// Creates the temporary file of a save with the lock on it. The cleanup of another instance may
+// meet the file between its creation and its lock and take it for a leftover: the name is
+// checked to be still this file's once the lock is held, else another name is tried.
+int CreateLockedTemporary(const std::filesystem::path& path, std::string& temporary) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary =
+            path.string() + std::string(kTemporaryInfix) + std::string(kTemporaryRandomLength, 'X');
+        const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+        if (fd < 0) Fail(path, errno);
+        // Held until the rename, so that the start-up cleanup of another instance leaves this
+        // file alone (RemoveStaleTemporaryFiles).
+        if (flock(fd, LOCK_EX) != 0) {
+            const int error = errno;
+            unlink(temporary.c_str());
+            close(fd);
+            Fail(path, error);
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (fstat(fd, &opened) == 0 && lstat(temporary.c_str(), &named) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
+            return fd;
+        }
+        close(fd);
+    }
+    Fail(path, EEXIST);
 }
 
 }  // namespace
@@ -71,20 +99,14 @@ int RemoveStaleTemporaryFiles(const std::vector<std::filesystem::path>& files) {
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                          FileAccess access) {
-    std::string temporary =
-        path.string() + std::string(kTemporaryInfix) + std::string(kTemporaryRandomLength, 'X');
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) Fail(path, errno);
+    std::string temporary;
+    const int fd = CreateLockedTemporary(path, temporary);
 
     auto abandon = [&](int error) {
         unlink(temporary.c_str());
         close(fd);
         Fail(path, error);
     };
-
-    // Held until the rename, so that the start-up cleanup of another instance leaves this file
-    // alone (RemoveStaleTemporaryFiles).
-    if (flock(fd, LOCK_EX) != 0) abandon(errno);
 
     // mkstemp makes the file owner-only; widen it to what the user's umask allows otherwise.
     mode_t mode = S_IRUSR | S_IWUSR;

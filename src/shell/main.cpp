@@ -27,6 +27,7 @@
 #include "panes/qt/QtWebBrowser.h"
 #include "popup/AlsaSoundOutput.h"
 #include "shell/DataPaths.h"
+#include "shell/WebProfileFolder.h"
 #include "shell/WindowTitle.h"
 #include "shell/qt/HeronFarmApplication.h"
 #include "shell/qt/HeronFarmProgram.h"
@@ -245,8 +246,16 @@ int main(int argc, char** argv) {
     // The main window creates the data directory before the reminders take the lock in it.
     FileInstanceLock instanceLock(InstanceLockPath(dataDir));
 
+    // Each running instance has browser storage of its own: one folder shared by two would lose
+    // what the later one stores (its login, the games' saved data).
+    const WebProfileFolder profileFolder = ClaimWebProfileFolder(dataDir);
+    if (profileFolder.folder.empty()) {
+        std::fprintf(stderr,
+                     "heronfarm: no free browser storage folder in the data directory; logins and "
+                     "game data are kept until the program ends only\n");
+    }
     QWebEngineProfile* profile =
-        CreateGameProfile(QString::fromStdString((dataDir / "WebProfile").string()), &app);
+        CreateGameProfile(QString::fromStdString(profileFolder.folder.string()), &app);
     if (options.flashEmulation) {
         const QString flashPlayer =
             FindFlashPlayerFiles(HeronFarmApplication::applicationDirPath());

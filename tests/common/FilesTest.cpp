@@ -87,6 +87,9 @@ TEST(AtomicWrite, TemporaryNamesAreRecognisableAndNothingElseIs) {
         {"User.cfg.tmp-aZ 9xQ", false},
         {"User.cfg.tmp-aZ_9xQ", false},
         {"User.cfg.aZ09xQ", false},
+        // A user's copy of the same length as a temporary name.
+        {"User.cfg.bak-250101", false},
+        {"User.cfg_tmp-aZ09xQ", false},
         {"user.cfg.tmp-aZ09xQ", false},
         {"XUser.cfg.tmp-aZ09xQ", false},
         {"User.cfg", false},

@@ -35,6 +35,19 @@ TEST(AtomicWrite, OwnerOnlyFilesAreNotReadableByOthers) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+TEST(AtomicWrite, NormalFilesFollowTheUmask) {
+    TempDir dir;
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{002}, mode_t{0}}) {
+        SCOPED_TRACE(mask);
+        const mode_t previous = umask(mask);
+        WriteFileAtomically(dir / "Setup.ini", "x");
+        umask(previous);
+        struct stat info {};
+        ASSERT_EQ(stat((dir / "Setup.ini").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0666u & ~mask);
+    }
+}
+
 TEST(AtomicWrite, AFailureHalfWayKeepsTheOldFileAndLeavesNoDebris) {
     TempDir dir;
     const auto target = dir / "TimerSet.cfg";
@@ -79,7 +92,8 @@ TEST(StaleTemporaryFiles, OnlyLeftoversOfTheGivenFilesGo) {
     Spill(user, "accounts\r\n");
     const std::vector<std::string> leftovers = {"User.cfg.tmp-Ab12Cd", "TimerSet.cfg.tmp-000000"};
     const std::vector<std::string> kept = {
-        "User.cfg.Ab12Cd",  // not our pattern (a user's copy could be named so)
+        "User.cfg.Ab12Cd",      // not our pattern (a user's copy could be named so)
+        "User.cfg.bak-250101",  // as long as a temporary name, but a user's backup
         "User.cfg.tmp-Ab12C",   "User.cfg.tmp-Ab12Cde", "user.cfg.tmp-Ab12Cd",
         "Notes.txt.tmp-Ab12Cd",  // a file that is not one of ours
         "Setup.ini.tmp-Ab12Cd",  // ours, but not in the list given
@@ -115,6 +129,35 @@ TEST(StaleTemporaryFiles, ASaveInProgressKeepsItsFile) {
     close(fd);  // the save ended without renaming it (as a killed one does)
     EXPECT_EQ(RemoveStaleTemporaryFiles({dir / "User.cfg"}), 1);
     EXPECT_FALSE(std::filesystem::exists(live));
+}
+
+// A second instance cleans up at its start while the first saves: no save may lose its file,
+// not even one the cleanup meets between its creation and its lock.
+TEST(StaleTemporaryFiles, CleanupsBesideSavesNeverTakeALiveFile) {
+    TempDir dir;
+    const auto target = dir / "TimerSet.cfg";
+    WriteFileAtomically(target, "first\r\n");
+    const pid_t cleaner = fork();
+    ASSERT_GE(cleaner, 0);
+    if (cleaner == 0) {
+        for (;;) RemoveStaleTemporaryFiles({target});
+    }
+    int failed = 0;
+    std::string lastError;
+    constexpr int kSaves = 1000;
+    for (int n = 0; n < kSaves; ++n) {
+        try {
+            WriteFileAtomically(target, std::to_string(n) + "\r\n");
+        } catch (const FileError& error) {
+            ++failed;
+            lastError = error.what();
+        }
+    }
+    kill(cleaner, SIGKILL);
+    int status = 0;
+    waitpid(cleaner, &status, 0);
+    EXPECT_EQ(failed, 0) << "of " << kSaves << " saves; the last: " << lastError;
+    EXPECT_EQ(Slurp(target), std::to_string(kSaves - 1) + "\r\n");
 }
 
 TEST(StaleTemporaryFiles, KillsDuringSavesLeaveNothingAfterTheCleanup) {

@@ -276,21 +276,42 @@ TEST_F(ReminderPopupTest, KeeperDoesNotTakeTheKeyboard) {
     EXPECT_TRUE(form->isVisible());
 }
 
-// The longest message the settings dialog takes is 40 characters, after the time line; wide
-// characters fill a line soonest.
-TEST_F(ReminderPopupTest, LongestMessageFitsTheLabelAtNinePoints) {
-    auto form = Make();
+// The settings dialog takes messages of up to 80 bytes, after the time line: 40 wide characters
+// fill a line soonest among Chinese text, 80 "W" among Latin.
+TEST_F(ReminderPopupTest, TheLongestMessagesFitTheLabel) {
     QString fortyWide;
     for (int i = 0; i < 40; ++i) fortyWide += QStringLiteral("收菜浇水除草杀虫")[i % 8];
-    ShowFor(*form, ("【23:59:59】\r\n" + fortyWide).toStdString(), false);
-    auto* label = Find<QLabel>(*form, "Label1");
-
+    const struct {
+        const char* name;
+        QString message;
+        bool atNinePoints;
+    } cases[] = {
+        {"40 Chinese characters", fortyWide, true},
+        {"80 W", QString(80, QLatin1Char('W')), false},
+        {"80 m", QString(80, QLatin1Char('m')), false},
+        {"words of W", QString(QStringLiteral("WWWWWWW ")).repeated(10), false},
+    };
+    auto form = Make();
+    auto* label = form->findChild<MessageLabel*>(QStringLiteral("Label1"));
+    ASSERT_NE(label, nullptr);
     EXPECT_EQ(QFontInfo(label->font()).pixelSize(), 12);  // 9 points at 96 dots an inch
-    ASSERT_TRUE(label->hasHeightForWidth());
-    EXPECT_LE(label->heightForWidth(label->width()), label->height());
-    // The measure is not blind: a longer text needs more than the label's height.
-    label->setText(label->text() + fortyWide);
-    EXPECT_GT(label->heightForWidth(label->width()), label->height());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShowFor(*form, ("【23:59:59】\r\n" + c.message).toStdString(), false);
+        const std::vector<MessageLine> lines = label->shownLines();
+        QString shown;
+        for (const auto& line : lines) {
+            shown += line.text;
+            EXPECT_TRUE(QRectF(label->rect()).contains(line.box))
+                << line.text.toStdString() << " at " << line.box.x() << "," << line.box.y() << " "
+                << line.box.width() << "x" << line.box.height();
+        }
+        EXPECT_EQ(shown, QStringLiteral("【23:59:59】") + c.message) << "text left out";
+        // Chinese text keeps the popup's font; the measure is not blind: more than fits at it
+        // needs more than the label's height there.
+        EXPECT_EQ(label->heightForWidth(label->width()) <= label->height(), c.atNinePoints);
+        form->close();
+    }
 }
 
 // The indicator's dark pixels: its border, and a tick mark when ticked.

@@ -1,5 +1,6 @@
 // Three real processes share one lock file: only the first watches, and a later one takes over
 // once the first has exited.
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "FakeReminderPorts.h"
+#include "common/Errors.h"
 #include "common/InstanceLock.h"
 #include "fakes/FakeClock.h"
+#include "fakes/FakeInstanceLock.h"
 #include "fakes/FileFixtures.h"
 #include "fakes/TempDir.h"
 #include "reminders/ReminderWatch.h"
@@ -209,6 +212,48 @@ TEST(InstanceTakeover, AFileEmptiedByTheEarlierWatcherLeavesNothingToFire) {
     EXPECT_EQ(bar.items, std::vector<std::string>{kEmptyBarItem});
     EXPECT_EQ(bar.selected, -1);
     EXPECT_FALSE(std::filesystem::exists(cfg));
+}
+
+// The table a later instance loaded at its start is stale by the time it takes over: when the
+// file cannot be read then, nothing of the old table may fire.
+TEST(InstanceTakeover, ATakeOverThatCannotReadTheFileDropsTheStaleTable) {
+    TempDir dir;
+    const auto cfg = dir / "TimerSet.cfg";
+    std::ofstream(cfg, std::ios::binary) << "8:05:00\t0\t1\tx\r\n";
+    testing::FakeInstanceLock lock;
+    lock.heldElsewhere = true;
+    testing::FakeClock clock;
+    clock.timeOfDay = TimeFromParts(8, 5, 0);
+    testing::FakePopup popup;
+    testing::FakeBar bar;
+    ReminderWatch watch(clock, lock, popup, bar, cfg);
+    watch.LoadTimerSets();
+    watch.FillTimerBar();
+    lock.heldElsewhere = false;  // the first instance has ended
+
+    // Not one more file may be opened while it takes over (permissions would not stop root).
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = dup(0);
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
+    rlimit none = saved;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &none), 0);
+    bool reported = false;
+    try {
+        watch.Tick();
+    } catch (const FileError&) {
+        reported = true;
+    }
+    setrlimit(RLIMIT_NOFILE, &saved);
+
+    EXPECT_TRUE(reported) << "the unreadable file was not reported";
+    EXPECT_FALSE(watch.SecondInstance());
+    EXPECT_EQ(watch.TimerSets().Count, 0);
+    EXPECT_EQ(bar.items, std::vector<std::string>{kEmptyBarItem});
+    watch.Tick();
+    EXPECT_EQ(popup.shows, 0);
 }
 
 }  // namespace

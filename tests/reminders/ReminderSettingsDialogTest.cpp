@@ -413,6 +413,20 @@ TEST_F(ReminderSettingsDialogTest, OkSortsHandsBackAndConfirms) {
     EXPECT_FALSE(form.isVisible());
 }
 
+TEST_F(ReminderSettingsDialogTest, ARecordAddedToAOneRecordTableIsSortedOnOk) {
+    AppendTimerSet(owner.table, {0, At(13, 0, 0), false, true, "later"});
+    clock.timeOfDay = At(12, 0, 0);
+    Open();
+    SetTime("12", "1", "0");
+    Find<QPlainTextEdit>("Memo1")->setPlainText(Q("sooner"));
+    QTest::mouseClick(Find<QPushButton>("BitBtn1"), Qt::LeftButton);
+    ASSERT_TRUE(dialogs.shown.empty()) << dialogs.shown[0].text;
+    QTest::mouseClick(Find<QPushButton>("BitBtn3"), Qt::LeftButton);
+    ASSERT_EQ(owner.table.Count, 2);
+    EXPECT_EQ(owner.table.Items[0].Message, "sooner");
+    EXPECT_EQ(owner.table.Items[1].Message, "later");
+}
+
 TEST_F(ReminderSettingsDialogTest, FailedSaveIsReportedAndTheDialogStays) {
     owner.failSave = true;
     Open();

@@ -250,6 +250,29 @@ TEST_F(ReminderWatchTest, AddReminderFollowsTheSettingsDialogsRules) {
     EXPECT_EQ(FindTimerSet(watch->TimerSets(), At(10, 0, 0)), -1);
 }
 
+TEST_F(ReminderWatchTest, AnAddedReminderIsSortedIntoATableOfAnySize) {
+    FakeDialogs dialogs;
+    const struct {
+        const char* file;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"", {"new (8:30:00)"}},
+        {"9:00:00\t0\t1\tlater\r\n", {"new (8:30:00)", "later (9:00:00)"}},
+        {"9:00:00\t0\t1\tlater\r\n7:00:00\t0\t1\tearlier\r\n",
+         {"new (8:30:00)", "later (9:00:00)", "earlier (7:00:00)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove(path);
+        Start(c.file);
+        clock.timeOfDay = At(8, 10, 0);
+        EXPECT_TRUE(watch->AddReminder({0, At(8, 30, 0), true, true, "new"}, dialogs));
+        EXPECT_EQ(bar.items, c.items);
+        EXPECT_EQ(bar.selected, 0);
+        EXPECT_TRUE(FileText().starts_with("8:30:00\t1\t1\tnew\r\n")) << FileText();
+    }
+}
+
 TEST_F(ReminderWatchTest, AddReminderIsRefusedInALaterInstance) {
     lock.heldElsewhere = true;
     FakeDialogs dialogs;

@@ -1,11 +1,17 @@
 // The main window's placement under a real window manager, with the whole program and its real
 // browser panes: the frame, maximizing and minimizing exist only there.
+#include <QtGui/qguiapplication_platform.h>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QWebEngineProfile>
 #include <QWindow>
+#include <array>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+
+#include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +67,74 @@ WindowGeometry Outer(const MainWindow& window) { return window.outerGeometry(); 
 std::string Describe(const WindowGeometry& g) {
     return "the window is at " + std::to_string(g.left) + "," + std::to_string(g.top) + " " +
            std::to_string(g.width) + "x" + std::to_string(g.height);
+}
+
+xcb_connection_t* X11() {
+    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+}
+
+xcb_screen_t* X11Screen() { return xcb_setup_roots_iterator(xcb_get_setup(X11())).data; }
+
+xcb_atom_t Atom(const char* name) {
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(X11(), 0, static_cast<uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(X11(), cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return atom;
+}
+
+// A panel along the bottom of the screen, as a desktop's taskbar is: the window manager keeps
+// the work area clear of it.
+class BottomPanel {
+  public:
+    explicit BottomPanel(int height) : id_(xcb_generate_id(X11())) {
+        xcb_screen_t* screen = X11Screen();
+        const int width = screen->width_in_pixels;
+        const int top = screen->height_in_pixels - height;
+        xcb_create_window(X11(), XCB_COPY_FROM_PARENT, id_, screen->root, 0,
+                          static_cast<int16_t>(top), static_cast<uint16_t>(width),
+                          static_cast<uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          screen->root_visual, 0, nullptr);
+        const xcb_atom_t dock = Atom("_NET_WM_WINDOW_TYPE_DOCK");
+        xcb_change_property(X11(), XCB_PROP_MODE_REPLACE, id_, Atom("_NET_WM_WINDOW_TYPE"),
+                            XCB_ATOM_ATOM, 32, 1, &dock);
+        const std::array<uint32_t, 12> strut = {0, 0, 0, static_cast<uint32_t>(height),
+                                                0, 0, 0, 0,
+                                                0, 0, 0, static_cast<uint32_t>(width - 1)};
+        xcb_change_property(X11(), XCB_PROP_MODE_REPLACE, id_, Atom("_NET_WM_STRUT_PARTIAL"),
+                            XCB_ATOM_CARDINAL, 32, strut.size(), strut.data());
+        xcb_change_property(X11(), XCB_PROP_MODE_REPLACE, id_, Atom("_NET_WM_STRUT"),
+                            XCB_ATOM_CARDINAL, 32, 4, strut.data());
+        xcb_map_window(X11(), id_);
+        xcb_flush(X11());
+    }
+    ~BottomPanel() {
+        xcb_destroy_window(X11(), id_);
+        xcb_flush(X11());
+    }
+    BottomPanel(const BottomPanel&) = delete;
+    BottomPanel& operator=(const BottomPanel&) = delete;
+
+  private:
+    xcb_window_t id_;
+};
+
+// Asks the window manager to maximize or restore the window, as a taskbar or pager does.
+void MaximizeThroughTheWindowManager(const QWidget& window, bool maximized) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window.winId());
+    message.type = Atom("_NET_WM_STATE");
+    message.data.data32[0] = maximized ? 1 : 0;  // add or remove
+    message.data.data32[1] = Atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    message.data.data32[2] = Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    message.data.data32[3] = 2;  // asked for by the user through a pager
+    xcb_send_event(X11(), 0, X11Screen()->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(X11());
 }
 
 class WindowPlacementWmTest : public ::testing::Test {
@@ -194,6 +268,58 @@ TEST_F(WindowPlacementWmTest, AMinimizedStartOpensMinimizedAndKeepsThePlace) {
         kWindowManagerWaitMs));
     Close();
     EXPECT_EQ(SetupIniText(), stored);
+}
+
+// Restored by the window manager, a window that started maximized takes the standard size at the
+// restored place, frame and all, whether it is restored at once or later; the close stores it.
+TEST_F(WindowPlacementWmTest, UnmaximizingAMaximizedStartGivesTheStandardPlace) {
+    const BottomPanel panel(24);
+    const int screenHeight = X11Screen()->height_in_pixels;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WorkArea().height == screenHeight - 24; },
+                                kWindowManagerWaitMs))
+        << "the panel did not reserve its place";
+    const ScreenRect area = WorkArea();
+    const WindowGeometry restored{256, 170, 936, 708};
+    const struct {
+        const char* name;
+        int waitMs;  // after the window is seen maximized
+    } cases[] = {{"at once", 0}, {"later", 2000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSetupIni(Crlf(
+            {"[MainformParam]", "Maximized=1", "Height=760", "Width=1000", "Left=100", "Top=50"}));
+        Start();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return form().isMaximized() && Outer(form()).width == area.width &&
+                       Outer(form()).height == area.height;
+            },
+            kWindowManagerWaitMs))
+            << Describe(Outer(form()));
+        if (c.waitMs > 0) QTest::qWait(c.waitMs);
+
+        MaximizeThroughTheWindowManager(form(), false);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !form().isMaximized() && Outer(form()) == restored; },
+                            kWindowManagerWaitMs))
+            << Describe(Outer(form())) << " maximized " << form().isMaximized();
+        // And it stays there: nothing that comes late moves it again.
+        QTest::qWait(1500);
+        EXPECT_FALSE(form().isMaximized());
+        EXPECT_EQ(Outer(form()), restored) << Describe(Outer(form()));
+        // The window manager keeps that place for the next restore.
+        MaximizeThroughTheWindowManager(form(), true);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form().isMaximized(); }, kWindowManagerWaitMs));
+        MaximizeThroughTheWindowManager(form(), false);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return !form().isMaximized() && Outer(form()) == restored; },
+                            kWindowManagerWaitMs))
+            << Describe(Outer(form())) << " maximized " << form().isMaximized();
+        Close();
+        EXPECT_EQ(SetupIniText(), Crlf({"[MainformParam]", "Maximized=0", "Height=708", "Width=936",
+                                        "Left=256", "Top=170"}));
+    }
 }
 
 }  // namespace

@@ -103,6 +103,7 @@ AboutBox::AboutBox(Desktop& desktop, const std::function<void(const QString& hin
     panel_->setGeometry(8, 8, 417, 369);
 
     iconLabel_ = Named(new QLabel(panel_), "ProgramIcon");
+    iconLabel_->setAccessibleName(QStringLiteral("程序图标"));
     iconLabel_->setGeometry(8, 8, 57, 49);
     iconLabel_->setScaledContents(true);
     iconLabel_->setPixmap(ProgramIcon().pixmap(64, 64));
@@ -138,6 +139,7 @@ AboutBox::AboutBox(Desktop& desktop, const std::function<void(const QString& hin
     connect(publisherLink_, &LinkLabel::clicked, this, [this] { openPublisherPage(); });
 
     notes_ = Named(new QPlainTextEdit(panel_), "Memo1");
+    notes_->setAccessibleName(QStringLiteral("使用说明"));
     notes_->setGeometry(8, 64, 401, 297);
     notes_->setReadOnly(true);
     notes_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -65,6 +65,7 @@ void AccountManagerDialog::createControls() {
 
     accountGrid_ = new QTableWidget(1, 3, this);
     accountGrid_->setObjectName("StringGrid1");
+    accountGrid_->setAccessibleName(QStringLiteral("已添加的Lumo号"));
     accountGrid_->setGeometry(8, 28, 257, 221);
     accountGrid_->setHorizontalHeaderLabels({"", QStringLiteral("昵称"), QStringLiteral("Lumo")});
     accountGrid_->verticalHeader()->hide();

@@ -15,9 +15,13 @@ UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, int position, QWidget
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    for (auto [button, arrow, delta] :
-         {std::tuple{UpButton, Qt::UpArrow, 1}, std::tuple{DownButton, Qt::DownArrow, -1}}) {
+    // Spoken with the field they step, when it has a name by then.
+    const QString field = buddy_->accessibleName();
+    for (auto [button, arrow, delta, spoken] :
+         {std::tuple{UpButton, Qt::UpArrow, 1, QStringLiteral("增大")},
+          std::tuple{DownButton, Qt::DownArrow, -1, QStringLiteral("减小")}}) {
         button->setArrowType(arrow);
+        button->setAccessibleName(field.isEmpty() ? spoken : field + QLatin1Char(' ') + spoken);
         button->setAutoRepeat(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);

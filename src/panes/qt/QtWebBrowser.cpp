@@ -342,10 +342,15 @@ void QtWebBrowser::FindElements(const std::vector<std::string>& names, DocumentA
 }
 
 QWebEngineProfile* CreateGameProfile(const QString& storagePath, QObject* parent) {
-    auto* profile = new QWebEngineProfile(QStringLiteral("HeronFarm"), parent);
-    profile->setPersistentStoragePath(storagePath);
-    profile->setCachePath(storagePath + QStringLiteral("/Cache"));
-    profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    QWebEngineProfile* profile = nullptr;
+    if (storagePath.isEmpty()) {
+        profile = new QWebEngineProfile(parent);  // off the record
+    } else {
+        profile = new QWebEngineProfile(QStringLiteral("HeronFarm"), parent);
+        profile->setPersistentStoragePath(storagePath);
+        profile->setCachePath(storagePath + QStringLiteral("/Cache"));
+        profile->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    }
     // navigator.languages and Accept-Language: the pages and the Flash player's own texts.
     profile->setHttpAcceptLanguage(QString::fromLatin1(kGamePaneLanguages));
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,

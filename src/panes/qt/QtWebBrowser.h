@@ -95,7 +95,8 @@ class QtWebBrowser final : public QObject, public WebBrowser {
 inline constexpr const char* kGamePaneLanguages = "zh-CN,zh";
 
 // The one profile all panes share: cookies and storage persist under `storagePath`, so one login
-// serves both farms and survives a restart. Downloads are refused; the pages speak Chinese.
+// serves both farms and survives a restart; an empty path keeps nothing past the program's end.
+// Downloads are refused; the pages speak Chinese.
 QWebEngineProfile* CreateGameProfile(const QString& storagePath, QObject* parent);
 
 // A JavaScript string literal holding `text`, safe to splice into a script.

@@ -34,29 +34,52 @@ void PictureButton::paintEvent(QPaintEvent*) {
     painter.drawPixmap(0, 0, isDown() ? down_ : up_);
 }
 
-int MessageLabel::heightForWidth(int width) const { return layOut(width, nullptr); }
+int MessageLabel::heightForWidth(int width) const { return layOut(font(), width, nullptr); }
 
-QSize MessageLabel::sizeHint() const { return {width(), layOut(width(), nullptr)}; }
+QSize MessageLabel::sizeHint() const { return {width(), layOut(font(), width(), nullptr)}; }
+
+std::vector<MessageLine> MessageLabel::shownLines() const {
+    std::vector<MessageLine> lines;
+    layOut(fittingFont(), width(), nullptr, &lines);
+    return lines;
+}
 
 void MessageLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    layOut(width(), &painter);
+    layOut(fittingFont(), width(), &painter);
 }
 
-int MessageLabel::layOut(int width, QPainter* painter) const {
-    const int pitch = QFontInfo(font()).pixelSize() + 1;
+QFont MessageLabel::fittingFont() const {
+    // Below this the text would no longer be legible; a longer text than the dialog accepts is
+    // cut rather.
+    constexpr int kSmallestPixels = 6;
+    QFont fitting = font();
+    for (int pixels = QFontInfo(fitting).pixelSize();
+         pixels > kSmallestPixels && layOut(fitting, width(), nullptr) > height();) {
+        fitting.setPixelSize(--pixels);
+    }
+    return fitting;
+}
+
+int MessageLabel::layOut(const QFont& font, int width, QPainter* painter,
+                         std::vector<MessageLine>* lines) const {
+    const int pitch = QFontInfo(font).pixelSize() + 1;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     int top = 0;
     for (const QString& paragraph : text().split(QLatin1Char('\n'))) {
-        QTextLayout layout(paragraph, font());
+        QTextLayout layout(paragraph, font);
         layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
             // The font's own line box, centred on the line's pitch.
             line.setPosition(QPointF(0, top - (line.height() - pitch) / 2));
+            if (lines != nullptr) {
+                lines->push_back({paragraph.mid(line.textStart(), line.textLength()),
+                                  QRectF(line.x(), top, line.naturalTextWidth(), pitch)});
+            }
             top += pitch;
         }
         layout.endLayout();
@@ -110,6 +133,7 @@ ReminderPopup::ReminderPopup(Desktop& desktop, SoundOutput& sound, Dialogs& dial
     picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture_->setPixmap(QPixmap::fromImage(picture));
     picture_->setToolTip(QStringLiteral("可以按住Ctrl键的同时用鼠标拖动我^_^"));
+    picture_->setAccessibleName(QStringLiteral("报时提醒"));
     // White is see-through and lets clicks pass: the picture's outline is the window's shape.
     setMask(
         QBitmap::fromImage(picture.createMaskFromColor(kPopupKeyColour.rgb(), Qt::MaskInColor)));
@@ -140,6 +164,8 @@ ReminderPopup::ReminderPopup(Desktop& desktop, SoundOutput& sound, Dialogs& dial
     closeButton_->move(108, 102);
     closeButton_->setCursor(Qt::PointingHandCursor);
     closeButton_->setToolTip(QStringLiteral("点击关闭"));
+    // What the picture says, for those who cannot see it.
+    closeButton_->setAccessibleName(QStringLiteral("知道了"));
     connect(closeButton_, &QAbstractButton::clicked, this, &ReminderPopup::closeNotice);
 
     // A menu of its own window: the notice keeps its shape and stays where it is.

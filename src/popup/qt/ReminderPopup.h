@@ -41,23 +41,37 @@ class PictureButton final : public QAbstractButton {
     QPixmap down_;
 };
 
+// One line of the message as drawn: its text and the box its glyphs take in the label.
+struct MessageLine {
+    QString text;
+    QRectF box;
+};
+
 // The message label. Its lines are one pixel further apart than the font is high, as 宋体's
 // are, whatever the stand-in font's own line spacing: the longest message then fits at 9 points.
+// A message of wide Latin letters needs more lines: it is drawn smaller, as far as it must to
+// fit.
 class MessageLabel final : public QLabel {
     Q_OBJECT
   public:
     using QLabel::QLabel;
+    // The height the text takes at the label's own font.
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+    // The lines as they are drawn at the label's present size.
+    std::vector<MessageLine> shownLines() const;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // The label's font, or a smaller one with which the whole text fits.
+    QFont fittingFont() const;
     // Lays the text out in lines of `width`, draws it when a painter is given, and returns the
     // height it takes.
-    int layOut(int width, QPainter* painter) const;
+    int layOut(const QFont& font, int width, QPainter* painter,
+               std::vector<MessageLine>* lines = nullptr) const;
 };
 
 // A tick box whose indicator shows a tick mark when ticked, not only its fill colour.

@@ -33,12 +33,14 @@ ReminderBarWidget::ReminderBarWidget(QWidget* parent) : QWidget(parent) {
     list_->setStyleSheet(
         QStringLiteral("QListWidget { background: #fffbe6; } QListWidget::item { height: 16px; }"));
     list_->addItem(QStringLiteral("(无)"));
+    list_->setAccessibleName(QStringLiteral("最新提醒"));
     list_->installEventFilter(this);
     list_->viewport()->installEventFilter(this);
 
     focusSink_ = new QLineEdit(QStringLiteral("null"), this);
     focusSink_->setObjectName(QStringLiteral("Edit1"));
     focusSink_->setGeometry(236, 0, 0, 20);
+    focusSink_->setAccessibleName(QStringLiteral("报时栏"));
 }
 
 bool ReminderBarWidget::eventFilter(QObject* watched, QEvent* event) {

@@ -28,9 +28,10 @@ const char* const kPhrases[] = {
 };
 const char* const kPhraseNames[] = {"N1", "N2", "N3", "N4", "N6", "N5"};
 
-QLineEdit* MakeEdit(const char* name, QWidget* parent, int x, int y) {
+QLineEdit* MakeEdit(const char* name, const QString& spokenName, QWidget* parent, int x, int y) {
     auto* edit = new QLineEdit(QStringLiteral("0"), parent);
     edit->setObjectName(name);
+    edit->setAccessibleName(spokenName);
     edit->setGeometry(x, y, 25, 20);
     return edit;
 }
@@ -76,6 +77,7 @@ ReminderSettingsDialog::ReminderSettingsDialog(Clock& clock, Dialogs& dialogs, Q
     timeList_->setObjectName("ListBox1");
     timeList_->setGeometry(8, 28, 113, 225);
     timeList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    timeList_->setAccessibleName(QStringLiteral("已设置的报时"));
 
     editorGroup_ = new QGroupBox(this);
     editorGroup_->setObjectName("GroupBox1");
@@ -83,9 +85,9 @@ ReminderSettingsDialog::ReminderSettingsDialog(Clock& clock, Dialogs& dialogs, Q
     clockCaption_ = MakeLabel("Label4", QStringLiteral("当前时间:"), editorGroup_, 16, 24);
     clockLabel_ = MakeLabel("Label5", QStringLiteral("23:59:59"), editorGroup_, 72, 24);
     timeCaption_ = MakeLabel("Label2", QStringLiteral("预定时间:"), editorGroup_, 16, 48);
-    hourEdit_ = MakeEdit("LabeledEdit1", editorGroup_, 16, 64);
-    minuteEdit_ = MakeEdit("LabeledEdit2", editorGroup_, 72, 64);
-    secondEdit_ = MakeEdit("LabeledEdit3", editorGroup_, 128, 64);
+    hourEdit_ = MakeEdit("LabeledEdit1", QStringLiteral("预定时间 时"), editorGroup_, 16, 64);
+    minuteEdit_ = MakeEdit("LabeledEdit2", QStringLiteral("预定时间 分"), editorGroup_, 72, 64);
+    secondEdit_ = MakeEdit("LabeledEdit3", QStringLiteral("预定时间 秒"), editorGroup_, 128, 64);
     hourArrows_ = MakeArrows("UpDown1", hourEdit_, -1, 24, editorGroup_);
     minuteArrows_ = MakeArrows("UpDown2", minuteEdit_, -1, 60, editorGroup_);
     secondArrows_ = MakeArrows("UpDown3", secondEdit_, -1, 60, editorGroup_);
@@ -97,6 +99,7 @@ ReminderSettingsDialog::ReminderSettingsDialog(Clock& clock, Dialogs& dialogs, Q
     countdownButton_->setText(QStringLiteral(".."));
     countdownButton_->setGeometry(172, 64, 20, 20);
     countdownButton_->setToolTip(QStringLiteral("设置倒计时"));
+    countdownButton_->setAccessibleName(QStringLiteral("设置倒计时"));
     countdownButton_->setStyleSheet(
         "QToolButton { background: rgb(192, 234, 250); border: 1px solid #7aa7c7; }");
 
@@ -124,11 +127,13 @@ ReminderSettingsDialog::ReminderSettingsDialog(Clock& clock, Dialogs& dialogs, Q
     messageEdit_->setObjectName("Memo1");
     messageEdit_->setGeometry(16, 136, 185, 49);
     messageEdit_->setTabChangesFocus(true);
+    messageCaption_->setBuddy(messageEdit_);  // its name for screen readers
     phraseButton_ = new QToolButton(editorGroup_);
     phraseButton_->setObjectName("Button1");
     phraseButton_->setText(QStringLiteral(".."));
     phraseButton_->setGeometry(204, 166, 20, 20);
     phraseButton_->setToolTip(QStringLiteral("点击选择常用短语"));
+    phraseButton_->setAccessibleName(QStringLiteral("选择常用短语"));
     addOrModifyButton_ = MakeButton("BitBtn1", QStringLiteral("添加"), editorGroup_, 16, 192);
     deleteButton_ = MakeButton("BitBtn2", QStringLiteral("删除"), editorGroup_, 88, 192);
     deleteButton_->setEnabled(false);
@@ -146,10 +151,11 @@ ReminderSettingsDialog::ReminderSettingsDialog(Clock& clock, Dialogs& dialogs, Q
     QPalette panelColours = countdownPanel_->palette();
     panelColours.setColor(QPalette::Window, QColor(216, 228, 248));
     countdownPanel_->setPalette(panelColours);
-    countdownHoursEdit_ = MakeEdit("Edit1", countdownPanel_, 16, 16);
+    countdownHoursEdit_ = MakeEdit("Edit1", QStringLiteral("倒计时 小时"), countdownPanel_, 16, 16);
     countdownHoursArrows_ = MakeArrows("UpDown4", countdownHoursEdit_, 0, 100, countdownPanel_);
     hoursCaption_ = MakeLabel("Label6", QStringLiteral("小时"), countdownPanel_, 60, 20);
-    countdownMinutesEdit_ = MakeEdit("Edit2", countdownPanel_, 88, 16);
+    countdownMinutesEdit_ =
+        MakeEdit("Edit2", QStringLiteral("倒计时 分钟"), countdownPanel_, 88, 16);
     countdownMinutesArrows_ = MakeArrows("UpDown5", countdownMinutesEdit_, -1, 60, countdownPanel_);
     minutesCaption_ = MakeLabel("Label7", QStringLiteral("分钟之后"), countdownPanel_, 132, 20);
     countdownOkButton_ = MakeButton("Button3", QStringLiteral("确定"), countdownPanel_, 112, 48);

@@ -83,16 +83,25 @@ void WindowPlacer::setStateOnceExposed(QEvent* event) {
 }
 
 // A window manager still taking the window on may drop a state asked for at its first showing
-// (openbox does now and then when busy): the state is asked for again until it holds.
+// (openbox does now and then when busy): the state is asked for again until it holds. Once it
+// has held, a change is the user's (a restore at once after the start) and stays.
 void WindowPlacer::askForStartState(Qt::WindowStates state, int triesLeft) {
+    startStateAsked_ = state;
     window_.setWindowState(state);
-    if (triesLeft <= 1) return;
+    if (triesLeft <= 1) {
+        startStateAsked_.reset();
+        return;
+    }
     QTimer::singleShot(300, this, [this, state, triesLeft] {
+        if (!startStateAsked_) return;
         const bool minimizedAsAsked =
             !(state & Qt::WindowMinimized) ||
             (window_.isMinimized() && !window_.windowHandle()->isExposed());
-        if (window_.windowState() != state || !minimizedAsAsked)
+        if (window_.windowState() != state || !minimizedAsAsked) {
             askForStartState(state, triesLeft - 1);
+        } else {
+            startStateAsked_.reset();
+        }
     });
 }
 
@@ -135,6 +144,11 @@ void WindowPlacer::followFrame() {
 }
 
 void WindowPlacer::followStateChange() {
+    // A minimized state counts only once the window is hidden as well (see askForStartState).
+    if (startStateAsked_ && window_.windowState() == *startStateAsked_ &&
+        !(*startStateAsked_ & Qt::WindowMinimized)) {
+        startStateAsked_.reset();
+    }
     if (window_.isMinimized() || window_.isMaximized() || !pendingNormalGeometry_) return;
     QTimer::singleShot(0, this, [this] {
         if (!pendingNormalGeometry_) return;

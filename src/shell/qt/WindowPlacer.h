@@ -54,6 +54,8 @@ class WindowPlacer final : public QObject {
     std::filesystem::path setupIni_;
     StartPlacement startPlacement_;
     std::optional<Qt::WindowStates> stateWhenExposed_;  // a start maximized or minimized
+    // The start state asked for, until the window manager has given it once.
+    std::optional<Qt::WindowStates> startStateAsked_;
     // Applied when a maximized window is restored.
     std::optional<WindowGeometry> pendingNormalGeometry_;
     // The whole-window geometry being set, until the window manager's frame matches it.

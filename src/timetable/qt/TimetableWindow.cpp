@@ -173,9 +173,11 @@ void TimetableWindow::requestReminder(const CropReminder& choice) {
 }
 
 QLineEdit* TimetableWindow::addNumberEdit(QWidget* tab, const char* name, const QString& text,
-                                          const QString& label, UpDown*& upDown, int maximum,
-                                          int position) {
+                                          const QString& label, const QString& spokenName,
+                                          UpDown*& upDown, int maximum, int position) {
     auto* edit = Named(new QLineEdit(text, tab), name);
+    // Its label is only a separator: the name says what it holds.
+    edit->setAccessibleName(spokenName);
     edit->setFixedWidth(32);
     auto* editLabel = Named(new QLabel(label, tab), (std::string(name) + ".EditLabel").c_str());
     upDown = new UpDown(edit, -1, maximum, position, tab);
@@ -194,12 +196,15 @@ void TimetableWindow::buildAllCropsTab() {
     row->setSpacing(2);
     sowingLabel_ = Named(new QLabel(QStringLiteral("播种时间:"), allCropsTab_), "Label1");
     row->addWidget(sowingLabel_);
-    sowingHourEdit_ = addNumberEdit(allCropsTab_, "LabeledEdit1", QStringLiteral("0"),
-                                    QStringLiteral("   :"), sowingHourUpDown_, 24, 0);
-    sowingMinuteEdit_ = addNumberEdit(allCropsTab_, "LabeledEdit2", QStringLiteral("0"),
-                                      QStringLiteral("   :"), sowingMinuteUpDown_, 60, 0);
-    sowingSecondEdit_ = addNumberEdit(allCropsTab_, "LabeledEdit3", QStringLiteral("0"),
-                                      QStringLiteral("  "), sowingSecondUpDown_, 60, 0);
+    sowingHourEdit_ =
+        addNumberEdit(allCropsTab_, "LabeledEdit1", QStringLiteral("0"), QStringLiteral("   :"),
+                      QStringLiteral("播种时间 时"), sowingHourUpDown_, 24, 0);
+    sowingMinuteEdit_ =
+        addNumberEdit(allCropsTab_, "LabeledEdit2", QStringLiteral("0"), QStringLiteral("   :"),
+                      QStringLiteral("播种时间 分"), sowingMinuteUpDown_, 60, 0);
+    sowingSecondEdit_ =
+        addNumberEdit(allCropsTab_, "LabeledEdit3", QStringLiteral("0"), QStringLiteral("  "),
+                      QStringLiteral("播种时间 秒"), sowingSecondUpDown_, 60, 0);
     listFromSowingButton_ = Named(new QPushButton(QStringLiteral("确定"), allCropsTab_), "Button1");
     listFromNowButton_ = Named(new QPushButton(QStringLiteral("现在"), allCropsTab_), "Button2");
     listFromNowButton_->setToolTip(QStringLiteral("系统当前时间"));
@@ -223,6 +228,13 @@ void TimetableWindow::buildQueryTab() {
     seasonChoice_->setCurrentIndex(0);
     nextStageLabel_ = Named(new QLabel(QStringLiteral("下一状态"), queryTab_), "Label2");
     stageChoice_ = Named(new WholeItemsComboBox(queryTab_), "ComboBox3");
+    // Named for screen readers by what they choose; the open list too.
+    for (auto [choice, spoken] : {std::pair{cropChoice_, QStringLiteral("作物")},
+                                  std::pair{seasonChoice_, QStringLiteral("季")},
+                                  std::pair{stageChoice_, QStringLiteral("下一状态")}}) {
+        choice->setAccessibleName(spoken);
+        choice->view()->setAccessibleName(spoken);
+    }
     timeLeftLabel_ = Named(new QLabel(QStringLiteral("时间:"), queryTab_), "Label3");
     row->addWidget(cropChoice_);
     row->addWidget(seasonChoice_);
@@ -231,10 +243,12 @@ void TimetableWindow::buildQueryTab() {
     row->addWidget(stageChoice_);
     row->addSpacing(4);
     row->addWidget(timeLeftLabel_);
-    hoursLeftEdit_ = addNumberEdit(queryTab_, "LabeledEdit4", QStringLiteral("1"),
-                                   QStringLiteral("   时"), hoursLeftUpDown_, 240, 1);
-    minutesLeftEdit_ = addNumberEdit(queryTab_, "LabeledEdit5", QStringLiteral("0"),
-                                     QStringLiteral("分"), minutesLeftUpDown_, 60, 0);
+    hoursLeftEdit_ =
+        addNumberEdit(queryTab_, "LabeledEdit4", QStringLiteral("1"), QStringLiteral("   时"),
+                      QStringLiteral("剩余时间 时"), hoursLeftUpDown_, 240, 1);
+    minutesLeftEdit_ =
+        addNumberEdit(queryTab_, "LabeledEdit5", QStringLiteral("0"), QStringLiteral("分"),
+                      QStringLiteral("剩余时间 分"), minutesLeftUpDown_, 60, 0);
     queryButton_ = Named(new QPushButton(QStringLiteral("确定"), queryTab_), "Button3");
     // A button of the usual 75 pixels leaves the choices room for their longest items.
     queryButton_->setFixedWidth(75);
@@ -267,6 +281,7 @@ void TimetableWindow::buildCropList() {
     };
     static_assert(std::size(kColumns) == kCropRowColumns);
     cropList_ = Named(new QTableWidget(0, std::size(kColumns), this), "ListView1");
+    cropList_->setAccessibleName(QStringLiteral("作物成熟时间表"));
     QStringList captions;
     for (const auto& column : kColumns) captions << QString::fromUtf8(column.caption);
     cropList_->setHorizontalHeaderLabels(captions);

@@ -50,7 +50,8 @@ class TimetableWindow : public QWidget {
     void buildQueryTab();
     void buildCropList();
     QLineEdit* addNumberEdit(QWidget* tab, const char* name, const QString& text,
-                             const QString& label, UpDown*& upDown, int maximum, int position);
+                             const QString& label, const QString& spokenName, UpDown*& upDown,
+                             int maximum, int position);
     void centreOnOwner();
 
     // Current time in the sowing fields, all crops from it, the query back at its first choices.
