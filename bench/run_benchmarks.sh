@@ -196,7 +196,8 @@ for run in $(seq "$runs"); do
                 record f2_second_ms "$name" "$(elapsed "$sent" "$(wait_for '^clicked [0-9]+ Button2' "$before")")"
                 # Both movies loaded and nobody sees them: they rest.
                 send minimize
-                wait_for '^minimized' > /dev/null
+                # Called bare, not in $(...): errexit would end the script at its first empty look.
+                wait_for '^minimized' > /dev/null || true
                 sleep "$settle_seconds"
                 read -r cpu wakeups <<< "$(measure_idle "$pid")"
                 record idle_movies_minimized_cpu "$name" "$cpu"
