@@ -217,6 +217,10 @@ TEST(InstanceTakeover, AFileEmptiedByTheEarlierWatcherLeavesNothingToFire) {
 // The table a later instance loaded at its start is stale by the time it takes over: when the
 // file cannot be read then, nothing of the old table may fire.
 TEST(InstanceTakeover, ATakeOverThatCannotReadTheFileDropsTheStaleTable) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' runtime opens files of its own while the exception is caught.
+    GTEST_SKIP() << "no file may be opened during the take-over, which the sanitizers need";
+#endif
     TempDir dir;
     const auto cfg = dir / "TimerSet.cfg";
     std::ofstream(cfg, std::ios::binary) << "8:05:00\t0\t1\tx\r\n";
