@@ -265,7 +265,7 @@ TEST(CropReminders, ComeFromTheListsTimeAndLeadNotFromNow) {
         const char* label;
         const char* message;
     };
-    const std::int64_t elapsed = 8 * 3600;
+    const std::int64_t elapsed = std::int64_t{8} * 3600;
     const Case cases[] = {
         {"at once",
          {At(8, 0, 0), elapsed, 0, 0},

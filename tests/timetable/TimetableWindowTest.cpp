@@ -471,7 +471,7 @@ TEST_F(TimetableWindowTest, ALeadTimeRemindsThatManyMinutesEarlierAndIsRemembere
     Retype(secondEdit, "0");
     QTest::mouseClick(listFromSowingButton, Qt::LeftButton);  // 白萝卜 at 8:03:00
     cropList->selectRow(RowOf("白萝卜"));
-    const int before = asked.size();
+    const auto before = asked.size();
     QTest::mouseClick(Find<QPushButton>("Button4"), Qt::LeftButton);
     EXPECT_EQ(asked.size(), before);
     ASSERT_EQ(dialogs.shown.size(), 1u);
