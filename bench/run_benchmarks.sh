@@ -3,7 +3,11 @@
 # HeronFarm, side by side with a minimal program that shows the same friends login page in one
 # plain QWebEngineView from the same local service (bench/MinimalWebView.cpp). The two run
 # interleaved, run by run, and the table gives the median of the runs with the ratio to the
-# minimal program where it has the figure too.
+# minimal program where it has the figure too. A second yardstick is Chromium (Debian's
+# `chromium`, when installed) showing the friends movie with the program's own Ruffle files in a
+# page of the pane's size (bench/yardstick_page.py, passing the movie through from the stand-in
+# service heronfarm-localservice); it runs after the two in each run, and only its movie figures
+# are taken.
 #
 # Usage: bench/run_benchmarks.sh [--smoke] [--runs N] [--idle SECONDS] [--build DIR] [SECONDS]
 #   --smoke   one run with 2 s of idle: proves the script works; its figures mean little
@@ -32,9 +36,11 @@ while [ $# -gt 0 ]; do
     shift
 done
 
-if [ ! -x "$build/bench/heronfarm-bench" ] || [ ! -x "$build/bench/minimal_webview" ]; then
+service="$build/src/localservice/heronfarm-localservice"
+if [ ! -x "$build/bench/heronfarm-bench" ] || [ ! -x "$build/bench/minimal_webview" ] ||
+    [ ! -x "$service" ]; then
     cmake -S . -B "$build" -G Ninja > /dev/null
-    cmake --build "$build" --target heronfarm-bench minimal_webview > /dev/null
+    cmake --build "$build" --target heronfarm-bench minimal_webview heronfarm-localservice > /dev/null
 fi
 
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
@@ -152,6 +158,79 @@ login_friends='^(first-load|load [0-9]+ 0 login)'
 friends_game='^load [0-9]+ 0 game'
 school_game='^load [0-9]+ 1 game'
 
+# Chromium as the second yardstick: the stand-in service and the page server run for the whole
+# benchmark, each Chromium start gets a fresh profile. It may reach 127.0.0.1 only: every other
+# name fails to resolve, and the flags turn off its own background traffic.
+chromium=
+if command -v chromium > /dev/null; then
+    chromium=$(command -v chromium)
+    "$service" > "$work/service.out" 2> /dev/null &
+    pids_to_end+=($!)
+    for _ in $(seq 50); do [ -s "$work/service.out" ] && break; sleep 0.1; done
+    service_port=$(head -n 1 "$work/service.out" | sed 's/.*://')
+    page_log="$work/page.log"
+    : > "$page_log"
+    python3 bench/yardstick_page.py "$build/src/shell/ruffle" "$service_port" \
+        farm.space.lumo.example "$work/page.port" "$page_log" &
+    pids_to_end+=($!)
+    for _ in $(seq 50); do [ -s "$work/page.port" ] && break; sleep 0.1; done
+    movie_page="http://127.0.0.1:$(cat "$work/page.port")/movie.html"
+fi
+chromium_flags=(--no-sandbox --no-first-run --no-default-browser-check
+    --disable-background-networking --disable-component-update --disable-sync
+    --disable-default-apps --disable-breakpad --disable-domain-reliability
+    --disable-client-side-phishing-detection --no-pings --password-store=basic
+    --host-resolver-rules="MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"
+    # The program's game panes play sound without a click too.
+    --autoplay-policy=no-user-gesture-required
+    # 926 x 647 inside, the friends pane of the program's first window; the movie takes it
+    # less 5 pixels of width (the page's style), as the program fits it.
+    --window-position=0,0 --window-size=926,703)
+
+# Waits up to 60 s for the given number of movies drawn in Chromium; prints the last one's line.
+wait_for_drawn() {
+    local count=$1 line
+    for _ in $(seq 600); do
+        line=$(grep '^drawn ' "$page_log" | sed -n "${count}p")
+        if [ -n "$line" ]; then
+            echo "$line"
+            return
+        fi
+        sleep 0.1
+    done
+}
+
+# One Chromium run: the movie page, memory and idle with the movie still, a second window.
+measure_chromium() {
+    local profile pid drawn before
+    profile=$(mktemp -d "$work/chromium.XXXX")
+    before=$(grep -c '^drawn ' "$page_log" || true)
+    "$chromium" "${chromium_flags[@]}" --user-data-dir="$profile" --app="$movie_page" \
+        > /dev/null 2>&1 &
+    pid=$!
+    drawn=$(wait_for_drawn $((before + 1)))
+    if [ -n "$drawn" ]; then
+        # The page reports the milliseconds from its load event to the movie loaded.
+        record movie_page_ms chromium "$(awk '$3 >= 0 {print $3}' <<< "$drawn")"
+        sleep "$settle_seconds"
+        record pss_friends chromium "$(tree_pss "$pid")"
+        read -r cpu wakeups <<< "$(measure_idle "$pid")"
+        record idle_movie_cpu chromium "$cpu"
+        record idle_movie_wakeups chromium "$wakeups"
+        # A second window of the same browser with the movie again (the second farm's movie
+        # needs a login the page cannot give).
+        timeout 30 "$chromium" "${chromium_flags[@]}" --user-data-dir="$profile" \
+            --app="$movie_page" > /dev/null 2>&1 || true
+        if [ -n "$(wait_for_drawn $((before + 2)))" ]; then
+            sleep "$settle_seconds"
+            record pss_both chromium "$(tree_pss "$pid")"
+        fi
+    fi
+    kill $(tree_pids "$pid") 2> /dev/null || true
+    wait "$pid" 2> /dev/null || true
+    rm -rf "$profile"
+}
+
 # With a host for tray icons, a minimized HeronFarm goes into the tray.
 tray=none
 if command -v trayer > /dev/null; then tray=trayer; fi
@@ -176,7 +255,9 @@ for run in $(seq "$runs"); do
             send watch-movie
             if [ -n "$(wait_for "$friends_game")" ]; then
                 # The friends game is a Flash movie played by the emulator.
-                record movie_ms "$name" "$(elapsed "$sent" "$(wait_for '^movie-playing')")"
+                playing=$(wait_for '^movie-playing')
+                record movie_ms "$name" "$(elapsed "$sent" "$playing")"
+                record movie_page_ms "$name" "$(elapsed "$(wait_for "$friends_game")" "$playing")"
                 sleep "$settle_seconds"
                 record pss_friends "$name" "$(tree_pss "$pid")"
                 read -r cpu wakeups <<< "$(measure_idle "$pid")"
@@ -231,43 +312,48 @@ for run in $(seq "$runs"); do
             wait "$tray_pid" 2> /dev/null || true
         fi
     done
+    if [ -n "$chromium" ]; then measure_chromium; fi
 done
 
 median() {
     [ -s "$1" ] || { echo "-"; return; }
     sort -n "$1" | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'
 }
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-" || b <= 0) print "-"; else printf "%.2f", a / b}'
+}
 row() {
-    local label=$1 figure=$2 ours theirs ratio="-"
+    local label=$1 figure=$2 ours theirs browser
     ours=$(median "$work/figures/$figure.heronfarm")
     theirs=$(median "$work/figures/$figure.minimal")
-    if [ "$ours" != "-" ] && [ "$theirs" != "-" ]; then
-        ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "-"}')
-    fi
-    printf '| %-46s | %10s | %10s | %6s |\n' "$label" "$ours" "$theirs" "$ratio"
+    browser=$(median "$work/figures/$figure.chromium")
+    printf '| %-56s | %9s | %9s | %6s | %9s | %6s |\n' "$label" "$ours" "$theirs" \
+        "$(ratio "$ours" "$theirs")" "$browser" "$(ratio "$ours" "$browser")"
 }
-printf '| %-46s | %10s | %10s | %6s |\n' figure HeronFarm minimal ratio
-printf '|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' $(seq 48))" ------------ ------------ --------
+printf '| %-56s | %9s | %9s | %6s | %9s | %6s |\n' figure HeronFarm minimal ratio Chromium ratio
+printf '|%s|%s|%s|%s|%s|%s|\n' "$(printf -- '-%.0s' $(seq 58))" ----------- ----------- \
+    -------- ----------- --------
 row "start -> window shown (ms)" shown_ms
 row "start -> login page loaded (ms)" login_ms
 row "start minimized ($tray tray) -> login page (ms)" minimized_login_ms
 row "PSS of the process tree, login page (KiB)" pss_login
 row "login -> friends movie playing (ms)" movie_ms
+row "movie page loaded -> movie playing (ms)" movie_page_ms
 row "PSS with the friends movie playing (KiB)" pss_friends
-row "PSS after the school-mates farm loaded (KiB)" pss_both
+row "PSS with two movies (KiB; Chromium: two windows)" pss_both
 row "idle shown: CPU (% of a core, tree)" idle_shown_cpu
 row "idle shown: wakeups per second (tree)" idle_shown_wakeups
-row "idle shown, movie playing: CPU (% of a core)" idle_movie_cpu
-row "idle shown, movie playing: wakeups per second" idle_movie_wakeups
+row "idle shown, movie still: CPU (% of a core, tree)" idle_movie_cpu
+row "idle shown, movie still: wakeups per second (tree)" idle_movie_wakeups
 row "idle minimized: CPU (% of a core, tree)" idle_minimized_cpu
 row "idle minimized: wakeups per second (tree)" idle_minimized_wakeups
 row "both movies loaded, minimized: CPU (% of a core, tree)" idle_movies_minimized_cpu
-row "both movies loaded, minimized: wakeups per second (tree)" idle_movies_minimized_wakeups
+row "both movies loaded, minimized: wakeups per second" idle_movies_minimized_wakeups
 row "F2 first time -> school-mates game (ms)" f2_first_ms
 row "F2 second time -> command done (ms)" f2_second_ms
 row "reminder due second -> popup shown (ms)" popup_delay_ms
 missing=0
-for figure in shown_ms login_ms minimized_login_ms pss_login movie_ms pss_friends idle_movie_cpu \
+for figure in shown_ms login_ms minimized_login_ms pss_login movie_ms movie_page_ms pss_friends idle_movie_cpu \
     idle_movie_wakeups pss_both idle_shown_cpu \
     idle_shown_wakeups idle_minimized_cpu idle_minimized_wakeups idle_movies_minimized_cpu \
     idle_movies_minimized_wakeups f2_first_ms f2_second_ms \
@@ -276,6 +362,7 @@ for figure in shown_ms login_ms minimized_login_ms pss_login movie_ms pss_friend
 done
 echo "(median of $runs interleaved runs; idle over $idle_seconds s after $settle_seconds s;" \
     "wakeups = context switches of all threads of the tree)"
+[ -n "$chromium" ] || echo "(chromium is not installed: its column is empty)"
 if [ "$missing" -gt 0 ]; then
     echo "$missing figures of HeronFarm could not be measured" >&2
     exit 1

@@ -7,7 +7,8 @@ packages=(
     qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-qpa-plugins
     libgl-dev libxkbcommon-dev libasound2-dev libxcb1-dev
     libgtest-dev libgmock-dev clang-format clang-tidy clang libclang-rt-14-dev
-    fonts-noto-cjk qt6-translations-l10n xvfb xauth x11-utils openbox xdotool psmisc trayer sqlite3
+    fonts-noto-cjk qt6-translations-l10n xvfb xauth x11-utils openbox xdotool psmisc trayer
+    chromium python3 sqlite3
     dpkg-dev file desktop-file-utils appstream groff-base
     g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev googletest wine64
 )

@@ -5,11 +5,13 @@
 #include <QScreen>
 #include <QTest>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 #include <QWindow>
 #include <array>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include <xcb/xcb.h>
 
@@ -19,7 +21,9 @@
 #include "common/qt/QtDesktop.h"
 #include "fakes/FakeDialogs.h"
 #include "fakes/FakeInstanceLock.h"
+#include "fakes/FlashPlayer.h"
 #include "fakes/LocalServiceOnce.h"
+#include "fakes/PageScripts.h"
 #include "fakes/TempDir.h"
 #include "localservice/qt/LocalLumoService.h"
 #include "panes/qt/GamePaneController.h"
@@ -320,6 +324,69 @@ TEST_F(WindowPlacementWmTest, UnmaximizingAMaximizedStartGivesTheStandardPlace) 
         EXPECT_EQ(SetupIniText(), Crlf({"[MainformParam]", "Maximized=0", "Height=708", "Width=936",
                                         "Left=256", "Top=170"}));
     }
+}
+
+// The friends game is fitted to its pane again each time the window manager changes the window:
+// maximized, restored and resized as a user does through the frame.
+class GameFitWmTest : public WindowPlacementWmTest {
+  protected:
+    GameFitWmTest() { InstallTestFlashPlayer(&profile); }
+
+    QString Js(const QString& script) { return RunScript(program->pane(0).Page(), script); }
+
+    // The game element's size as the page gives it, against the pane's: width less 5, full
+    // height, the rule the program applies after a load.
+    bool Fitted() {
+        QtWebBrowser& pane = program->pane(0);
+        return QTest::qWaitFor(
+            [&] {
+                return Js(QStringLiteral("var e=document.getElementById('myContent'),"
+                                         "r=e.getBoundingClientRect();"
+                                         "e.getAttribute('width')+'x'+e.getAttribute('height')+' '+"
+                                         "r.width+'x'+r.height")) ==
+                       QStringLiteral("%1x%2 %1x%2").arg(pane.Width() - 5).arg(pane.Height());
+            },
+            kWindowManagerWaitMs);
+    }
+};
+
+TEST_F(GameFitWmTest, MaximizingRestoringAndResizingRefitTheFriendsGame) {
+    Start();
+    ASSERT_FALSE(HasFatalFailure());
+    const AddressSet& addresses = program->gamePanes().panes().Addresses();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program->gamePanes().panes().SwitchedToNormalLogin; },
+                                kPageWaitMs));
+    Js(QStringLiteral("document.getElementById('u').value='886';"
+                      "document.getElementById('p').value='secret';"
+                      "document.getElementById('verifycode').value='%1';"
+                      "document.getElementById('login_button').click(); 1")
+           .arg(QLatin1String(kServiceCaptcha)));
+    ASSERT_TRUE(WaitForLocation(program->pane(0), addresses.gamePageFriends, kPageWaitMs));
+    ASSERT_TRUE(Fitted()) << program->pane(0).Width() << "x" << program->pane(0).Height();
+
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"maximized", [&] { MaximizeThroughTheWindowManager(form(), true); }},
+        {"restored", [&] { MaximizeThroughTheWindowManager(form(), false); }},
+        {"resized", [&] { form().resize(form().width() + 120, form().height() + 60); }},
+        {"made smaller", [&] { form().resize(form().width() - 200, form().height() - 100); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        const QSize before = program->pane(0).View()->size();
+        c.change();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return program->pane(0).View()->size() != before; },
+                                    kWindowManagerWaitMs))
+            << Describe(Outer(form()));
+        EXPECT_TRUE(Fitted()) << program->pane(0).Width() << "x" << program->pane(0).Height()
+                              << ", the game is "
+                              << Js(QStringLiteral("var r=document.getElementById('myContent')."
+                                                   "getBoundingClientRect();r.width+'x'+r.height"))
+                                     .toStdString();
+    }
+    Close();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <memory>
@@ -355,6 +356,16 @@ QWebEngineProfile* CreateGameProfile(const QString& storagePath, QObject* parent
     profile->setHttpAcceptLanguage(QString::fromLatin1(kGamePaneLanguages));
     QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile,
                      [](QWebEngineDownloadRequest* download) { download->cancel(); });
+    // The Flash player asks for gamepads at every tick, which keeps the engine polling the
+    // devices 60 times a second in the browser process; Flash games have no use for them.
+    QWebEngineScript noGamepads;
+    noGamepads.setName(QStringLiteral("heronfarm-no-gamepads"));
+    noGamepads.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    noGamepads.setWorldId(QWebEngineScript::MainWorld);
+    noGamepads.setRunsOnSubFrames(true);
+    noGamepads.setSourceCode(QStringLiteral(
+        "if (navigator.getGamepads) navigator.getGamepads = function () { return []; };"));
+    profile->scripts()->insert(noGamepads);
     return profile;
 }
 
