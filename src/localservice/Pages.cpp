@@ -139,9 +139,30 @@ std::string FarmMovie(FarmScene scene) {
     return SwfMovie(movie);
 }
 
-std::string FriendsGamePage() {
-    return StagePage("悦禾田园 - 好友农场",
-                     FillPlaceholders(pagefiles::kFriendsGameHtml, {{"movie", kFriendsMoviePath}}));
+std::string FriendsCropsMovie() {
+    SwfMovieModel movie;
+    movie.width = 760;
+    movie.height = 560;
+    movie.background = SwfColorOf(PaletteOf(FarmScene::kFriends).skyBottom);
+    // A row of seedlings in each bed of the root movie (three rows of four, 130 x 46 at 70 + 160 c,
+    // 320 + 70 r).
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            movie.rectangles.push_back(
+                {85 + column * 160, 333 + row * 70, 100, 20, SwfColorOf(kFriendsCropsColour)});
+        }
+    }
+    return SwfMovie(movie);
+}
+
+std::string FriendsFarmInfo(std::string_view number) {
+    return "farmName=" + PercentEncode("Farm " + std::string(number)) + "&level=12";
+}
+
+std::string FriendsGamePage(std::string_view movieAddress) {
+    return StagePage(
+        "悦禾田园 - 好友农场",
+        FillPlaceholders(pagefiles::kFriendsGameHtml, {{"movie", HtmlEscape(movieAddress)}}));
 }
 
 std::string FriendsFarmSite(std::string_view gameAddress) {

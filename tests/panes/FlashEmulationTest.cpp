@@ -1,6 +1,7 @@
 // Flash content in a real browser engine with the Ruffle player, against the local service.
 #include <QPointer>
 #include <QTest>
+#include <QUrlQuery>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlRequestInterceptor>
@@ -22,7 +23,7 @@ namespace {
 using namespace heronfarm::testing;
 
 constexpr int kWaitMs = 30000;
-constexpr const char* kFriendsMovie = "http://farm.space.lumo.example/farm.swf";
+constexpr const char* kFriendsMovie = "http://imgcache.lumo.example/dorvane/game/friends/farm.swf";
 
 // Every address the profile's pages ask for (on the browser's own threads).
 class RequestLog final : public QWebEngineUrlRequestInterceptor {
@@ -123,17 +124,25 @@ TEST_F(FlashEmulationTest, ThePlayerAsksForNothingButItsOwnFilesAndTheMovie) {
     ASSERT_TRUE(WaitForColours({kFriendsSky, kFriendsSoil}));
     const std::vector<QUrl> urls = log.Urls();
     int playerFiles = 0;
+    int playerLoadsOfTheMovie = 0;
     for (const QUrl& url : urls) {
         if (url.scheme() == QLatin1String(kFlashPlayerScheme)) {
             ++playerFiles;
+            // The player's own loads go through the program.
+            if (url.host() == QLatin1String("load") &&
+                QUrlQuery(url).queryItemValue(QStringLiteral("u"), QUrl::FullyDecoded) ==
+                    QLatin1String(kFriendsMovie)) {
+                ++playerLoadsOfTheMovie;
+            }
             continue;
         }
         if (url.scheme() == QLatin1String("data")) continue;  // the page around the movie
-        EXPECT_EQ(url.host().toStdString(), "farm.space.lumo.example")
+        EXPECT_EQ(url.host().toStdString(), "imgcache.lumo.example")
             << url.toString().left(80).toStdString();
     }
     EXPECT_GT(playerFiles, 0);  // the log sees the player's own requests too
-    EXPECT_GE(std::count(urls.begin(), urls.end(), QUrl(QString::fromLatin1(kFriendsMovie))), 2);
+    EXPECT_EQ(std::count(urls.begin(), urls.end(), QUrl(QString::fromLatin1(kFriendsMovie))), 1);
+    EXPECT_EQ(playerLoadsOfTheMovie, 1);
     profile.setUrlRequestInterceptor(nullptr);
 }
 
