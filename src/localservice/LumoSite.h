@@ -49,6 +49,8 @@ class LumoSite {
 
     HttpResponse Handle(const HttpRequest& request);
     const HostSet& Hosts() const { return options_.hosts; }
+    // For trials and tests that change the policy while the service runs.
+    void SetGameHostPolicy(GameHostPolicy policy) { options_.gameHostPolicy = policy; }
 
     // The code a login session's captcha shows; empty for an unknown session.
     std::string CaptchaFor(std::string_view sessionId) const;

@@ -1,0 +1,158 @@
+// The friends game deployed across hosts: the page on the game host, its movie on the static
+// host, and the movie's own loads back to the game host, which the program makes for the player.
+#include <QTest>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "fakes/FlashPlayer.h"
+#include "fakes/LocalServiceOnce.h"
+#include "fakes/PageScripts.h"
+#include "localservice/Pages.h"
+#include "panes/AddressSet.h"
+#include "panes/qt/QtWebBrowser.h"
+
+namespace heronfarm {
+namespace {
+
+using namespace heronfarm::testing;
+
+constexpr int kWaitMs = 30000;
+constexpr const char* kStaticMovie = "http://imgcache.lumo.example/dorvane/game/friends/farm.swf";
+
+class PlayerLoadsTest : public ::testing::Test {
+  protected:
+    PlayerLoadsTest() {
+        parent.resize(780, 580);
+        pane = new QtWebBrowser(&profile, &parent);
+        pane->View()->resize(780, 580);
+        pane->downloadCompleted.Add([this] { ++downloads; });
+        parent.show();
+        InstallTestFlashPlayer(&profile);
+    }
+    ~PlayerLoadsTest() override {
+        service.Site().SetGameHostPolicy(GameHostPolicy::kAllowsStaticHost);
+    }
+
+    void Open(const std::string& address) {
+        const int before = downloads;
+        pane->Navigate(address);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return downloads > before; }, kWaitMs)) << address;
+    }
+
+    QString Js(const QString& script) { return RunScript(pane->Page(), script); }
+
+    // The result of a promise the page's own script makes: "read <status>" or "refused".
+    QString PageScriptRead(const QString& promise) {
+        Js(QStringLiteral("window.__read='';(%1).then(function(r){window.__read='read '+r;},"
+                          "function(){window.__read='refused';});1")
+               .arg(promise));
+        QString result;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !(result = Js(QStringLiteral("window.__read"))).isEmpty(); }, kWaitMs));
+        return result;
+    }
+
+    void LogInAndOpenTheGame() {
+        const AddressSet addresses = AddressSet::Build(HostSet::BuiltIn());
+        Open(addresses.loginUrlFriends);
+        Js(QStringLiteral("document.getElementById('u').value='10001';"
+                          "document.getElementById('p').value='secret';"
+                          "document.getElementById('verifycode').value='%1';"
+                          "document.getElementById('login_button').click();1")
+               .arg(QLatin1String(kServiceCaptcha)));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return pane->LocationURL().find("ptlogin.") == std::string::npos; }, kWaitMs));
+        Open(addresses.gamePageFriends);
+    }
+
+    bool WaitForColours(std::initializer_list<const char*> colours) {
+        return QTest::qWaitFor(
+            [&] {
+                for (const char* colour : colours)
+                    if (PixelsOfColour(pane->View(), colour) < 100) return false;
+                return true;
+            },
+            kMovieWaitMs);
+    }
+
+    QString Notice() {
+        return Js(
+            QStringLiteral("var n=document.getElementById('heronfarm-player-notice');"
+                           "n?n.textContent:''"));
+    }
+
+    LocalLumoService& service = StartServiceOnce();  // before any profile exists
+    QWebEngineProfile profile;                       // off the record; outlives the page
+    QWidget parent;
+    QtWebBrowser* pane;
+    int downloads = 0;
+};
+
+TEST_F(PlayerLoadsTest, TheMovieFromTheStaticHostShowsWhatItLoadsFromTheGameHost) {
+    LogInAndOpenTheGame();
+    // Its own colours, the crops of the movie it loads at level 1, and the farm's name it loads
+    // as variables with the player's login cookie.
+    ASSERT_TRUE(
+        WaitForColours({kFriendsSky, kFriendsSoil, kFriendsCropsColour, kFriendsFarmNameColour}));
+    EXPECT_EQ(Notice(), QString());
+}
+
+TEST_F(PlayerLoadsTest, WithoutAGrantFromTheGameHostTheMovieGetsNoDataAndThePaneSaysWhy) {
+    struct Case {
+        GameHostPolicy policy;
+        const char* why;
+    } const cases[] = {
+        {GameHostPolicy::kMissing,
+         "游戏数据没有载入：farm.space.lumo.example 没有跨域策略文件 /crossdomain.xml，"
+         "来自 imgcache.lumo.example 的影片不能读取它的数据。"},
+        {GameHostPolicy::kOtherHostOnly,
+         "游戏数据没有载入：farm.space.lumo.example 的跨域策略文件 /crossdomain.xml "
+         "不允许来自 imgcache.lumo.example 的影片读取它的数据。"},
+    };
+    for (const Case& c : cases) {
+        service.Site().SetGameHostPolicy(c.policy);
+        // A profile of its own: policies are kept for the program's run.
+        QWebEngineProfile fresh;
+        InstallTestFlashPlayer(&fresh);
+        QWidget window;
+        window.resize(780, 580);
+        auto* freshPane = new QtWebBrowser(&fresh, &window);
+        freshPane->View()->resize(780, 580);
+        freshPane->downloadCompleted.Add([this] { ++downloads; });
+        window.show();
+        std::swap(pane, freshPane);
+        LogInAndOpenTheGame();
+        // A movie for display needs no grant; the variables do.
+        EXPECT_TRUE(WaitForColours({kFriendsSky, kFriendsSoil, kFriendsCropsColour}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !Notice().isEmpty(); }, kMovieWaitMs));
+        EXPECT_EQ(Notice().toStdString(), c.why);
+        EXPECT_EQ(PixelsOfColour(pane->View(), kFriendsFarmNameColour), 0);
+        std::swap(pane, freshPane);
+        delete freshPane;
+    }
+}
+
+TEST_F(PlayerLoadsTest, PageScriptsKeepTheBrowsersRules) {
+    LogInAndOpenTheGame();
+    ASSERT_TRUE(WaitForColours({kFriendsSky, kFriendsSoil}));
+    // The player read the movie from the static host; the page's own script may not.
+    EXPECT_EQ(PageScriptRead(QStringLiteral("fetch('%1').then(function(r){return r.status;})")
+                                 .arg(QLatin1String(kStaticMovie))),
+              QStringLiteral("refused"));
+    EXPECT_EQ(PageScriptRead(
+                  QStringLiteral(
+                      "new Promise(function(ok,no){var x=new XMLHttpRequest();x.open('GET','%1');"
+                      "x.onload=function(){ok(x.status);};x.onerror=no;x.send();})")
+                      .arg(QLatin1String(kStaticMovie))),
+              QStringLiteral("refused"));
+    // Its own host's answers it reads as before, with its cookies.
+    EXPECT_EQ(
+        PageScriptRead(QStringLiteral("fetch('/farm/info').then(function(r){return r.status;})")),
+        QStringLiteral("read 200"));
+}
+
+}  // namespace
+}  // namespace heronfarm
