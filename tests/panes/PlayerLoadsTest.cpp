@@ -1,5 +1,6 @@
 // The friends game deployed across hosts: the page on the game host, its movie on the static
 // host, and the movie's own loads back to the game host, which the program makes for the player.
+#include <QRegularExpression>
 #include <QTest>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -30,6 +31,7 @@ class PlayerLoadsTest : public ::testing::Test {
         pane->View()->resize(780, 580);
         pane->downloadCompleted.Add([this] { ++downloads; });
         parent.show();
+        profile.setHttpAcceptLanguage(QString::fromLatin1(kGamePaneLanguages));
         InstallTestFlashPlayer(&profile);
     }
     ~PlayerLoadsTest() override {
@@ -81,7 +83,7 @@ class PlayerLoadsTest : public ::testing::Test {
     QString Notice() {
         return Js(
             QStringLiteral("var n=document.getElementById('heronfarm-player-notice');"
-                           "n?n.textContent:''"));
+                           "n?n.firstChild.textContent:''"));
     }
 
     LocalLumoService& service = StartServiceOnce();  // before any profile exists
@@ -116,6 +118,7 @@ TEST_F(PlayerLoadsTest, WithoutAGrantFromTheGameHostTheMovieGetsNoDataAndThePane
         service.Site().SetGameHostPolicy(c.policy);
         // A profile of its own: policies are kept for the program's run.
         QWebEngineProfile fresh;
+        fresh.setHttpAcceptLanguage(QString::fromLatin1(kGamePaneLanguages));
         InstallTestFlashPlayer(&fresh);
         QWidget window;
         window.resize(780, 580);
@@ -152,6 +155,35 @@ TEST_F(PlayerLoadsTest, PageScriptsKeepTheBrowsersRules) {
     EXPECT_EQ(
         PageScriptRead(QStringLiteral("fetch('/farm/info').then(function(r){return r.status;})")),
         QStringLiteral("read 200"));
+}
+
+TEST_F(PlayerLoadsTest, AMovieThatCannotBeLoadedIsReportedInChinese) {
+    const int before = downloads;
+    pane->Page()->setHtml(
+        QStringLiteral(
+            "<!DOCTYPE html><html><body style=\"margin:0\"><embed id=\"movie\" "
+            "type=\"application/x-shockwave-flash\" width=\"760\" height=\"560\" "
+            "src=\"http://imgcache.lumo.example/dorvane/game/missing.swf\"></body></html>"),
+        QUrl(QStringLiteral("http://farm.space.lumo.example/")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads > before; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Notice().isEmpty(); }, kMovieWaitMs));
+    EXPECT_EQ(
+        Notice().toStdString(),
+        "没有载入 http://imgcache.lumo.example/dorvane/game/missing.swf：服务器回答 HTTP 404。");
+    // The player's own panel speaks the page's language too.
+    QString panel;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            panel =
+                Js(QStringLiteral("var p=document.querySelector('ruffle-embed,ruffle-object');"
+                                  "var e=p&&p.shadowRoot&&p.shadowRoot.querySelector('#panic');"
+                                  "e&&e.offsetParent!==null?e.textContent:''"));
+            return !panel.isEmpty();
+        },
+        kMovieWaitMs));
+    EXPECT_FALSE(panel.contains(QStringLiteral("Ruffle failed"))) << panel.toStdString();
+    EXPECT_TRUE(panel.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]"))))
+        << panel.toStdString();
 }
 
 }  // namespace

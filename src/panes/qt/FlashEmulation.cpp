@@ -172,7 +172,7 @@ QString DetectorScript() {
       return stack.indexOf('%1') >= 0;
     }
     var pageMovie = '';
-    function showNotice(text) {
+    function showNotice(message) {
       var notice = document.getElementById('heronfarm-player-notice');
       if (!notice) {
         notice = document.createElement('div');
@@ -195,7 +195,7 @@ QString DetectorScript() {
         notice.appendChild(close);
         (document.body || document.documentElement).appendChild(notice);
       }
-      notice.firstChild.textContent = text;
+      notice.firstChild.textContent = message;
     }
     function toBase64(buffer) {
       var bytes = new Uint8Array(buffer), text = '';
