@@ -83,6 +83,25 @@ bool PolicyAllows(const CrossDomainPolicy& policy, std::string_view movieScheme,
     });
 }
 
+bool NeedsPolicy(const PlayerLoad& load) {
+    return !load.isMovie && !load.movie.empty() && load.answered != load.movie &&
+           load.answered == load.target;
+}
+
+PlayerLoadVerdict JudgePlayerLoad(const PlayerLoad& load, const CrossDomainPolicy& policy) {
+    if (load.isMovie) return PlayerLoadVerdict::kHandOver;
+    if (load.movie.empty()) {
+        // What the page could read anyway, or nothing.
+        return load.answered == load.page ? PlayerLoadVerdict::kHandOver
+                                          : PlayerLoadVerdict::kStatusOnly;
+    }
+    if (load.answered == load.movie) return PlayerLoadVerdict::kHandOver;
+    if (load.answered != load.target) return PlayerLoadVerdict::kRefusedRedirect;
+    return PolicyAllows(policy, load.movieScheme, load.movieHost, load.answeredScheme)
+               ? PlayerLoadVerdict::kHandOver
+               : PlayerLoadVerdict::kRefusedByPolicy;
+}
+
 bool LooksLikeFlashMovie(std::string_view bytes) {
     if (bytes.size() < 8) return false;
     const std::string_view signature = bytes.substr(0, 3);

@@ -33,6 +33,31 @@ bool DomainPatternMatches(std::string_view pattern, std::string_view host);
 bool PolicyAllows(const CrossDomainPolicy& policy, std::string_view movieScheme,
                   std::string_view movieHost, std::string_view targetScheme);
 
+// One answer to a load of the player, in origins ("scheme://host:port").
+struct PlayerLoad {
+    std::string page;   // the page whose player asked
+    std::string movie;  // the page's movie; empty before the page got one
+    std::string movieScheme;
+    std::string movieHost;
+    std::string target;    // asked for
+    std::string answered;  // answered, after redirects
+    std::string answeredScheme;
+    bool isMovie = false;  // a Flash movie came back
+};
+
+enum class PlayerLoadVerdict {
+    kHandOver,         // the answer goes to the player
+    kStatusOnly,       // its status only: the page has no movie and may not read the body
+    kRefusedByPolicy,  // data the answering host's policy does not grant the movie
+    kRefusedRedirect,  // data that came from another host than the one asked
+};
+
+// Whether judging `load` needs the answering host's policy file.
+bool NeedsPolicy(const PlayerLoad& load);
+
+// What becomes of `load`; `policy` is the answering host's when NeedsPolicy says so.
+PlayerLoadVerdict JudgePlayerLoad(const PlayerLoad& load, const CrossDomainPolicy& policy);
+
 // Whether `bytes` begin like a Flash movie file (uncompressed, zlib or LZMA).
 bool LooksLikeFlashMovie(std::string_view bytes);
 

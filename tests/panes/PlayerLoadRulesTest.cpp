@@ -61,6 +61,49 @@ TEST(PlayerLoadRules, PolicyGrantsByDomainAndScheme) {
                               "static.farm.test", "http"));
 }
 
+TEST(PlayerLoadRules, WhatThePlayerGetsOfEachAnswer) {
+    const std::string page = "http://farm.test:80";
+    const std::string movie = "http://static.test:80";
+    const std::string other = "http://other.test:80";
+    CrossDomainPolicy grants{CrossDomainPolicy::State::kRead, {{"static.test", true}}};
+    CrossDomainPolicy grantsNobody{CrossDomainPolicy::State::kRead, {{"else.test", true}}};
+    const CrossDomainPolicy missing;
+    using V = PlayerLoadVerdict;
+    struct Case {
+        const char* what;
+        std::string movie, target, answered;
+        bool isMovie;
+        const CrossDomainPolicy* policy;
+        bool needsPolicy;
+        V verdict;
+    } const cases[] = {
+        {"the root movie, from any host", "", movie, movie, true, &missing, false, V::kHandOver},
+        {"not a movie, before there is one", "", other, other, false, &missing, false,
+         V::kStatusOnly},
+        {"the page's own host, before a movie", "", page, page, false, &missing, false,
+         V::kHandOver},
+        {"a movie at a level, from a host without policy", movie, other, other, true, &missing,
+         false, V::kHandOver},
+        {"data of the movie's own host", movie, movie, movie, false, &missing, false, V::kHandOver},
+        {"data of a host that grants the movie", movie, page, page, false, &grants, true,
+         V::kHandOver},
+        {"data of a host without policy, the page's host too", movie, page, page, false, &missing,
+         true, V::kRefusedByPolicy},
+        {"data of a host granting others", movie, page, page, false, &grantsNobody, true,
+         V::kRefusedByPolicy},
+        {"data redirected to another host", movie, page, other, false, &grants, false,
+         V::kRefusedRedirect},
+        {"data redirected to the movie's host", movie, page, movie, false, &missing, false,
+         V::kHandOver},
+    };
+    for (const Case& c : cases) {
+        const PlayerLoad load{page,     c.movie,    "http", "static.test",
+                              c.target, c.answered, "http", c.isMovie};
+        EXPECT_EQ(NeedsPolicy(load), c.needsPolicy) << c.what;
+        EXPECT_EQ(JudgePlayerLoad(load, *c.policy), c.verdict) << c.what;
+    }
+}
+
 TEST(PlayerLoadRules, FlashMovieSignatures) {
     using namespace std::string_literals;
     EXPECT_TRUE(LooksLikeFlashMovie("FWS\x0a\x20\x00\x00\x00"s));

@@ -164,14 +164,40 @@ void PlayerLoader::Start(QWebEngineUrlRequestJob* job) {
 }
 
 void PlayerLoader::Decide(const std::shared_ptr<Request>& request, Fetched fetched) {
-    QWebEngineUrlRequestJob* job = request->job;
-    if (!job) return;
+    if (!request->job) return;
     if (!fetched.answered) {
         Answer(
-            job,
+            request->job,
             Refusal(QStringLiteral("没有载入 %1：%2").arg(Shown(request->target), fetched.error)));
         return;
     }
+    const bool ok = fetched.status >= 200 && fetched.status < 300;
+    PlayerLoad load;
+    load.page = request->page.toStdString();
+    if (request->movie.isValid()) {
+        load.movie = OriginOf(request->movie).toStdString();
+        load.movieScheme = request->movie.scheme().toStdString();
+        load.movieHost = request->movie.host().toStdString();
+    }
+    load.target = OriginOf(request->target).toStdString();
+    load.answered = OriginOf(fetched.url).toStdString();
+    load.answeredScheme = fetched.url.scheme().toStdString();
+    load.isMovie =
+        ok && LooksLikeFlashMovie(std::string_view(fetched.body.constData(),
+                                                   static_cast<std::size_t>(fetched.body.size())));
+    if (!NeedsPolicy(load)) {
+        Finish(request, fetched, JudgePlayerLoad(load, CrossDomainPolicy{}), {});
+        return;
+    }
+    WithPolicy(fetched.url, [this, request, fetched, load](const CrossDomainPolicy& policy) {
+        Finish(request, fetched, JudgePlayerLoad(load, policy), policy);
+    });
+}
+
+void PlayerLoader::Finish(const std::shared_ptr<Request>& request, const Fetched& fetched,
+                          PlayerLoadVerdict verdict, const CrossDomainPolicy& policy) {
+    QWebEngineUrlRequestJob* job = request->job;
+    if (!job) return;
     QJsonObject head{{QStringLiteral("status"), fetched.status},
                      {QStringLiteral("type"), QString::fromLatin1(fetched.type)},
                      {QStringLiteral("url"), fetched.url.toString(QUrl::FullyEncoded)}};
@@ -180,49 +206,36 @@ void PlayerLoader::Decide(const std::shared_ptr<Request>& request, Fetched fetch
                                                   .arg(Shown(fetched.url))
                                                   .arg(fetched.status));
     }
-    const QString finalOrigin = OriginOf(fetched.url);
-    const bool ok = fetched.status >= 200 && fetched.status < 300;
-    if (ok && LooksLikeFlashMovie(std::string_view(
-                  fetched.body.constData(), static_cast<std::size_t>(fetched.body.size())))) {
-        QSet<QString>& movies = moviesByPage_[request->page];
-        if (movies.size() < kMaxMoviesPerPage)
-            movies.insert(fetched.url.toString(QUrl::FullyEncoded));
-        head.insert(QStringLiteral("movie"), true);
-        Answer(job, head, fetched.body);
-        return;
-    }
-    if (!request->movie.isValid()) {
-        // Before the page has a movie, what the page could read anyway, or nothing.
-        if (finalOrigin == request->page) {
+    switch (verdict) {
+        case PlayerLoadVerdict::kHandOver: {
+            if (fetched.status >= 200 && fetched.status < 300 &&
+                LooksLikeFlashMovie(std::string_view(
+                    fetched.body.constData(), static_cast<std::size_t>(fetched.body.size())))) {
+                QSet<QString>& movies = moviesByPage_[request->page];
+                if (movies.size() < kMaxMoviesPerPage) {
+                    movies.insert(fetched.url.toString(QUrl::FullyEncoded));
+                }
+                head.insert(QStringLiteral("movie"), true);
+            }
             Answer(job, head, fetched.body);
             return;
         }
-        if (!head.contains(QStringLiteral("notice"))) {
-            head.insert(
-                QStringLiteral("notice"),
-                QStringLiteral("没有载入影片 %1：它不是 Flash 影片。").arg(Shown(fetched.url)));
-        }
-        Answer(job, head);
-        return;
+        case PlayerLoadVerdict::kStatusOnly:
+            if (!head.contains(QStringLiteral("notice"))) {
+                head.insert(
+                    QStringLiteral("notice"),
+                    QStringLiteral("没有载入影片 %1：它不是 Flash 影片。").arg(Shown(fetched.url)));
+            }
+            Answer(job, head);
+            return;
+        case PlayerLoadVerdict::kRefusedByPolicy:
+            Answer(job, Refusal(PolicyNotice(policy, fetched.url, request->movie)));
+            return;
+        case PlayerLoadVerdict::kRefusedRedirect:
+            Answer(job, Refusal(QStringLiteral("游戏数据没有载入：%1 被转到了另一台主机 %2。")
+                                    .arg(Shown(request->target), fetched.url.host())));
+            return;
     }
-    if (finalOrigin == OriginOf(request->movie)) {
-        Answer(job, head, fetched.body);
-        return;
-    }
-    if (finalOrigin != OriginOf(request->target)) {
-        Answer(job, Refusal(QStringLiteral("游戏数据没有载入：%1 被转到了另一台主机 %2。")
-                                .arg(Shown(request->target), fetched.url.host())));
-        return;
-    }
-    WithPolicy(fetched.url, [request, head, fetched](const CrossDomainPolicy& policy) {
-        if (!request->job) return;
-        if (PolicyAllows(policy, request->movie.scheme().toStdString(),
-                         request->movie.host().toStdString(), fetched.url.scheme().toStdString())) {
-            Answer(request->job, head, fetched.body);
-        } else {
-            Answer(request->job, Refusal(PolicyNotice(policy, fetched.url, request->movie)));
-        }
-    });
 }
 
 void PlayerLoader::WithPolicy(const QUrl& origin,

@@ -54,6 +54,8 @@ class PlayerLoader final : public QObject {
                const QByteArray& type, bool withCookies, int redirectsLeft, FetchDone done);
     void WithPolicy(const QUrl& origin, std::function<void(const CrossDomainPolicy&)> then);
     void Decide(const std::shared_ptr<Request>& request, Fetched fetched);
+    void Finish(const std::shared_ptr<Request>& request, const Fetched& fetched,
+                PlayerLoadVerdict verdict, const CrossDomainPolicy& policy);
 
     QWebEngineProfile* profile_;
     std::vector<LoopbackRule> loopbackRules_;
