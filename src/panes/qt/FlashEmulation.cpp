@@ -41,12 +41,12 @@ QString LoaderAddress() { return QStringLiteral("%1://load/").arg(kFlashPlayerSc
 // The host rules the engine was given, on the command line after --webEngineArgs or in its
 // environment variable.
 std::vector<LoopbackRule> EngineLoopbackRules() {
-    std::string flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").toStdString();
+    const std::string flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").toStdString();
     const QStringList arguments = QCoreApplication::arguments();
     const auto engineArguments = arguments.indexOf(QStringLiteral("--webEngineArgs"));
     if (engineArguments >= 0 && flags.empty()) {
         for (const QString& argument : arguments.mid(engineArguments + 1)) {
-            const std::vector<LoopbackRule> rules = LoopbackRulesIn(argument.toStdString());
+            std::vector<LoopbackRule> rules = LoopbackRulesIn(argument.toStdString());
             if (!rules.empty()) return rules;
         }
     }

@@ -143,7 +143,7 @@ void PlayerLoader::Start(QWebEngineUrlRequestJob* job) {
         if (!request->job) return;
         Fetch(request->target, request->method, request->body, request->type, true,
               request->method == "GET" ? kMaxRedirects : 0,
-              [this, request](Fetched fetched) { Decide(request, std::move(fetched)); });
+              [this, request](const Fetched& fetched) { Decide(request, fetched); });
     };
     if (!request->movie.isValid() || OriginOf(request->target) == OriginOf(request->movie)) {
         fetch();
@@ -163,7 +163,7 @@ void PlayerLoader::Start(QWebEngineUrlRequestJob* job) {
     });
 }
 
-void PlayerLoader::Decide(const std::shared_ptr<Request>& request, Fetched fetched) {
+void PlayerLoader::Decide(const std::shared_ptr<Request>& request, const Fetched& fetched) {
     if (!request->job) return;
     if (!fetched.answered) {
         Answer(

@@ -53,7 +53,7 @@ class PlayerLoader final : public QObject {
     void Fetch(const QUrl& url, const QByteArray& method, const QByteArray& body,
                const QByteArray& type, bool withCookies, int redirectsLeft, FetchDone done);
     void WithPolicy(const QUrl& origin, std::function<void(const CrossDomainPolicy&)> then);
-    void Decide(const std::shared_ptr<Request>& request, Fetched fetched);
+    void Decide(const std::shared_ptr<Request>& request, const Fetched& fetched);
     void Finish(const std::shared_ptr<Request>& request, const Fetched& fetched,
                 PlayerLoadVerdict verdict, const CrossDomainPolicy& policy);
 
