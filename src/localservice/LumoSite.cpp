@@ -203,7 +203,8 @@ HttpResponse LumoSite::StaticHost(Context& context) {
                                                              "/" + PercentEncode(*number))));
     }
     if (path == kFriendsMoviePath) {
-        return Content(kFlashMovieType, FarmMovie(FarmScene::kFriends), true);
+        return Content(kFlashMovieType, FriendsFarmMovie(Site(options_.hosts.friendsGameHost, "")),
+                       true);
     }
     if (path == "/dorvane/third/sunacre/sunacre.swf") {
         if (!LoggedInNumber(context)) return HttpResponse::Redirect(PortalAddress());

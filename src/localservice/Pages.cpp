@@ -118,7 +118,9 @@ std::string LoginSuccessPage(std::string_view nextAddress) {
                     FillPlaceholders(pagefiles::kLoginSuccessHeadHtml, {{"next", next}}));
 }
 
-std::string FarmMovie(FarmScene scene) {
+namespace {
+
+SwfMovieModel FarmMovieModel(FarmScene scene) {
     const Palette p = PaletteOf(scene);
     SwfMovieModel movie;
     movie.width = 760;
@@ -136,6 +138,29 @@ std::string FarmMovie(FarmScene scene) {
                 {70 + column * 160, 320 + row * 70, 130, 46, SwfColorOf(p.soil)});
         }
     }
+    return movie;
+}
+
+}  // namespace
+
+std::string FarmMovie(FarmScene scene) { return SwfMovie(FarmMovieModel(scene)); }
+
+std::string FriendsFarmMovie(std::string_view gameSite) {
+    SwfMovieModel movie = FarmMovieModel(FarmScene::kFriends);
+    SwfTextField name;
+    name.x = 20;
+    name.y = 20;
+    name.width = 440;
+    name.height = 60;
+    name.color = SwfColorOf(kFriendsFarmNameColour);
+    name.fontHeight = 40;
+    name.variableName = "farmName";
+    movie.textFields.push_back(name);
+    const std::string site(gameSite);
+    movie.actions = {
+        {SwfAction::Kind::kLoadMovieNum, site + kFriendsCropsPath, 1},
+        {SwfAction::Kind::kLoadVariablesNum, site + kFriendsFarmInfoPath, 0},
+    };
     return SwfMovie(movie);
 }
 

@@ -32,6 +32,9 @@ std::string LoginPage(const LoginPageModel& model);
 std::string LoginSuccessPage(std::string_view nextAddress);
 // The friends farm as a small Flash movie (SWF bytes), and the school-mates farms' movies.
 std::string FarmMovie(FarmScene scene);
+// The friends farm's movie as deployed: the farm, its name in a text field, and the loads of the
+// crops and of the farm's variables from the game site `gameSite` ("http://host[:port]").
+std::string FriendsFarmMovie(std::string_view gameSite);
 // The friends farm is deployed like a real service: its movie comes from the static host, and
 // the movie loads the beds' crops (a second movie, at level 1) and the farm's variables from the
 // game host.

@@ -234,7 +234,7 @@ TEST_F(LumoSiteTest, TheFriendsGameIsDeployedAcrossTheStaticAndTheGameHost) {
         std::string body;
     } const cases[] = {
         {"http://imgcache.lumo.example/dorvane/game/friends/farm.swf", false, 200,
-         "application/x-shockwave-flash", FarmMovie(FarmScene::kFriends)},
+         "application/x-shockwave-flash", FriendsFarmMovie("http://farm.space.lumo.example")},
         {"http://farm.space.lumo.example/farm/crops.swf", false, 200,
          "application/x-shockwave-flash", FriendsCropsMovie()},
         {"http://farm.space.lumo.example/farm/info", true, 200, "text/plain; charset=utf-8",

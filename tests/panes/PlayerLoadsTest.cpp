@@ -97,8 +97,11 @@ TEST_F(PlayerLoadsTest, TheMovieFromTheStaticHostShowsWhatItLoadsFromTheGameHost
     LogInAndOpenTheGame();
     // Its own colours, the crops of the movie it loads at level 1, and the farm's name it loads
     // as variables with the player's login cookie.
-    ASSERT_TRUE(
-        WaitForColours({kFriendsSky, kFriendsSoil, kFriendsCropsColour, kFriendsFarmNameColour}));
+    ASSERT_TRUE(WaitForColours({kFriendsSky, kFriendsSoil, kFriendsCropsColour}));
+    // The player draws text a shade off its colour.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return PixelsNearColour(pane->View(), kFriendsFarmNameColour, 2) > 300; },
+        kMovieWaitMs));
     EXPECT_EQ(Notice(), QString());
 }
 
@@ -132,7 +135,7 @@ TEST_F(PlayerLoadsTest, WithoutAGrantFromTheGameHostTheMovieGetsNoDataAndThePane
         EXPECT_TRUE(WaitForColours({kFriendsSky, kFriendsSoil, kFriendsCropsColour}));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !Notice().isEmpty(); }, kMovieWaitMs));
         EXPECT_EQ(Notice().toStdString(), c.why);
-        EXPECT_EQ(PixelsOfColour(pane->View(), kFriendsFarmNameColour), 0);
+        EXPECT_EQ(PixelsNearColour(pane->View(), kFriendsFarmNameColour, 2), 0);
         std::swap(pane, freshPane);
         delete freshPane;
     }
