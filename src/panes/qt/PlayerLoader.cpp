@@ -21,6 +21,7 @@ constexpr qint64 kMaxAnswerBytes = qint64{64} * 1024 * 1024;
 constexpr qint64 kMaxPolicyBytes = qint64{64} * 1024;
 constexpr int kTimeoutMs = 30'000;
 constexpr int kMaxMoviesPerPage = 256;
+constexpr qsizetype kMaxPolicies = 256;
 
 bool IsWeb(const QUrl& url) {
     return url.isValid() && !url.host().isEmpty() &&
@@ -145,12 +146,18 @@ void PlayerLoader::Start(QWebEngineUrlRequestJob* job) {
               request->method == "GET" ? kMaxRedirects : 0,
               [this, request](const Fetched& fetched) { Decide(request, fetched); });
     };
+    const bool sendsData = request->method == "POST";
+    if (sendsData && !request->movie.isValid()) {
+        // Only a movie sends its variables; a page without one has nothing to send.
+        Answer(job, Refusal(QStringLiteral("没有发送到 %1：页面上没有发送它的影片。")
+                                .arg(Shown(request->target))));
+        return;
+    }
     if (!request->movie.isValid() || OriginOf(request->target) == OriginOf(request->movie)) {
         fetch();
         return;
     }
     // Data goes out only where the host agreed to it; a movie for display needs no agreement.
-    const bool sendsData = request->method == "POST";
     WithPolicy(request->target, [request, fetch, sendsData](const CrossDomainPolicy& policy) {
         if (!request->job) return;
         if (sendsData && !PolicyAllows(policy, request->movie.scheme().toStdString(),
@@ -241,6 +248,10 @@ void PlayerLoader::Finish(const std::shared_ptr<Request>& request, const Fetched
 void PlayerLoader::WithPolicy(const QUrl& origin,
                               std::function<void(const CrossDomainPolicy&)> then) {
     const QString key = OriginOf(origin);
+    if (!policies_.contains(key) && policies_.size() >= kMaxPolicies) {
+        // Pages may name any number of hosts; those still being asked stay.
+        policies_.removeIf([](const auto& item) { return item.value().waiting.empty(); });
+    }
     PolicyEntry& entry = policies_[key];
     if (entry.known) {
         then(entry.policy);
