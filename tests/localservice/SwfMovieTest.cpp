@@ -131,18 +131,8 @@ TEST(SwfMovie, EachRectangleIsAShapeOfItsColourPlacedAtItsOwnDepth) {
     EXPECT_EQ(reader.U16(), 12U << 8);
     EXPECT_EQ(reader.U16(), 1U);
 
-    std::vector<Tag> tags;
-    while (reader.Position() < movie.size()) {
-        const unsigned header = reader.U16();
-        std::size_t length = header & 0x3F;
-        if (length == 0x3F) length = reader.U32();
-        tags.push_back({header >> 6, reader.Position(), length});
-        reader.Skip(length);
-    }
-    ASSERT_EQ(reader.Position(), movie.size());
-    std::vector<unsigned> codes(tags.size());
-    std::transform(tags.begin(), tags.end(), codes.begin(), [](const Tag& t) { return t.code; });
-    EXPECT_EQ(codes, (std::vector<unsigned>{9, 2, 26, 2, 26, 1, 0}));
+    const std::vector<Tag> tags = ReadTags(movie);
+    EXPECT_EQ(Codes(tags), (std::vector<unsigned>{9, 2, 26, 2, 26, 1, 0}));
 
     for (std::size_t i = 0; i < model.rectangles.size(); ++i) {
         const SwfRectangle& r = model.rectangles[i];

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fakes/FlashPane.h"
 #include "fakes/FlashPlayer.h"
 #include "fakes/LocalServiceOnce.h"
 #include "fakes/PageScripts.h"
@@ -137,40 +138,9 @@ class DocumentServer {
     std::map<std::string, int> answered_;
 };
 
-class FlashEmulationTest : public ::testing::Test {
+class FlashEmulationTest : public FlashPaneTest {
   protected:
-    FlashEmulationTest() {
-        parent.resize(480, 360);
-        pane = new QtWebBrowser(&profile, &parent);
-        pane->View()->resize(480, 360);
-        pane->downloadCompleted.Add([this] { ++downloads; });
-        parent.show();
-    }
-
-    void Open(const std::string& address) {
-        const int before = downloads;
-        pane->Navigate(address);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return downloads > before; }, kWaitMs)) << address;
-    }
-
-    QString Js(const QString& script) { return RunScript(pane->Page(), script); }
-
-    bool WaitForColours(std::initializer_list<const char*> colours) {
-        return QTest::qWaitFor(
-            [&] {
-                for (const char* colour : colours)
-                    if (PixelsOfColour(pane->View(), colour) < 100) return false;
-                return true;
-            },
-            kMovieWaitMs);
-    }
-
-    // First of all: the engine must learn where the service is before any profile exists.
-    bool serviceStarted = (StartServiceOnce(), true);
-    QWebEngineProfile profile;  // off the record; outlives the page in `parent`
-    QWidget parent;
-    QtWebBrowser* pane;
-    int downloads = 0;
+    FlashEmulationTest() : FlashPaneTest(QSize(480, 360)) {}
 };
 
 TEST_F(FlashEmulationTest, AMovieOpenedDirectlyPlaysFullPaneUnderItsOwnAddress) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fakes/FlashPane.h"
 #include "fakes/FlashPlayer.h"
 #include "fakes/LocalServiceOnce.h"
 #include "fakes/PageScripts.h"
@@ -20,31 +21,17 @@ namespace {
 
 using namespace heronfarm::testing;
 
-constexpr int kWaitMs = 30000;
 constexpr const char* kStaticMovie = "http://imgcache.lumo.example/dorvane/game/friends/farm.swf";
 
-class PlayerLoadsTest : public ::testing::Test {
+class PlayerLoadsTest : public FlashPaneTest {
   protected:
-    PlayerLoadsTest() {
-        parent.resize(780, 580);
-        pane = new QtWebBrowser(&profile, &parent);
-        pane->View()->resize(780, 580);
-        pane->downloadCompleted.Add([this] { ++downloads; });
-        parent.show();
+    PlayerLoadsTest() : FlashPaneTest(QSize(780, 580)) {
         profile.setHttpAcceptLanguage(QString::fromLatin1(kGamePaneLanguages));
         InstallTestFlashPlayer(&profile);
     }
     ~PlayerLoadsTest() override {
         service.Site().SetGameHostPolicy(GameHostPolicy::kAllowsStaticHost);
     }
-
-    void Open(const std::string& address) {
-        const int before = downloads;
-        pane->Navigate(address);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return downloads > before; }, kWaitMs)) << address;
-    }
-
-    QString Js(const QString& script) { return RunScript(pane->Page(), script); }
 
     // The result of a promise the page's own script makes: "read <status>" or "refused".
     QString PageScriptRead(const QString& promise) {
@@ -53,7 +40,8 @@ class PlayerLoadsTest : public ::testing::Test {
                .arg(promise));
         QString result;
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return !(result = Js(QStringLiteral("window.__read"))).isEmpty(); }, kWaitMs));
+            [&] { return !(result = Js(QStringLiteral("window.__read"))).isEmpty(); },
+            kPageWaitMs));
         return result;
     }
 
@@ -66,18 +54,9 @@ class PlayerLoadsTest : public ::testing::Test {
                           "document.getElementById('login_button').click();1")
                .arg(QLatin1String(kServiceCaptcha)));
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return pane->LocationURL().find("ptlogin.") == std::string::npos; }, kWaitMs));
+            [&] { return pane->LocationURL().find("ptlogin.") == std::string::npos; },
+            kPageWaitMs));
         Open(addresses.gamePageFriends);
-    }
-
-    bool WaitForColours(std::initializer_list<const char*> colours) {
-        return QTest::qWaitFor(
-            [&] {
-                for (const char* colour : colours)
-                    if (PixelsOfColour(pane->View(), colour) < 100) return false;
-                return true;
-            },
-            kMovieWaitMs);
     }
 
     QString Notice() {
@@ -85,12 +64,6 @@ class PlayerLoadsTest : public ::testing::Test {
             QStringLiteral("var n=document.getElementById('heronfarm-player-notice');"
                            "n?n.firstChild.textContent:''"));
     }
-
-    LocalLumoService& service = StartServiceOnce();  // before any profile exists
-    QWebEngineProfile profile;                       // off the record; outlives the page
-    QWidget parent;
-    QtWebBrowser* pane;
-    int downloads = 0;
 };
 
 TEST_F(PlayerLoadsTest, TheMovieFromTheStaticHostShowsWhatItLoadsFromTheGameHost) {
@@ -168,7 +141,7 @@ TEST_F(PlayerLoadsTest, AMovieThatCannotBeLoadedIsReportedInChinese) {
             "type=\"application/x-shockwave-flash\" width=\"760\" height=\"560\" "
             "src=\"http://imgcache.lumo.example/dorvane/game/missing.swf\"></body></html>"),
         QUrl(QStringLiteral("http://farm.space.lumo.example/")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads > before; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return downloads > before; }, kPageWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Notice().isEmpty(); }, kMovieWaitMs));
     EXPECT_EQ(
         Notice().toStdString(),
