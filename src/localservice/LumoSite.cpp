@@ -202,6 +202,10 @@ HttpResponse LumoSite::StaticHost(Context& context) {
         return HttpResponse::Html(200, LoginSuccessPage(Site(options_.hosts.friendsUserHost,
                                                              "/" + PercentEncode(*number))));
     }
+    if (path == kFriendsMoviePath) {
+        return Content(kFlashMovieType, FriendsFarmMovie(Site(options_.hosts.friendsGameHost, "")),
+                       true);
+    }
     if (path == "/dorvane/third/sunacre/sunacre.swf") {
         if (!LoggedInNumber(context)) return HttpResponse::Redirect(PortalAddress());
         return Content(kFlashMovieType, FarmMovie(FarmScene::kOldSchool), false);
@@ -217,10 +221,21 @@ HttpResponse LumoSite::OtherHosts(Context& context) {
         const bool onlyFlash =
             FindParam(ParseForm(context.target.query), "tpl").value_or("") == "onlyflash";
         return HttpResponse::Html(
-            200, onlyFlash ? FriendsGamePage() : FriendsFarmSite(addresses_.gamePageFriends));
+            200, onlyFlash ? FriendsGamePage(Site(options_.hosts.staticHost, kFriendsMoviePath))
+                           : FriendsFarmSite(addresses_.gamePageFriends));
     }
-    if (host == options_.hosts.friendsGameHost && path == kFriendsMoviePath) {
-        return Content(kFlashMovieType, FarmMovie(FarmScene::kFriends), true);
+    if (host == options_.hosts.friendsGameHost) {
+        if (path == kFriendsCropsPath) {
+            return Content(kFlashMovieType, FriendsCropsMovie(), true);
+        }
+        if (path == kFriendsFarmInfoPath) {
+            const auto number = LoggedInNumber(context);
+            if (!number) return HttpResponse::Html(403, ErrorPage(403, "请先登录。"));
+            return Content("text/plain; charset=utf-8", FriendsFarmInfo(*number), false);
+        }
+        if (path == "/crossdomain.xml" && options_.gameHostPolicy != GameHostPolicy::kMissing) {
+            return Content("text/x-cross-domain-policy", CrossDomainPolicyFile(), true);
+        }
     }
     if (host == options_.hosts.schoolMovieHost && path == "/sunacre/sunacre.swf") {
         if (!LoggedInNumber(context)) return HttpResponse::Redirect(PortalAddress());
@@ -303,6 +318,21 @@ std::string LumoSite::CaptchaFor(std::string_view sessionId) const {
 
 std::string LumoSite::Site(const std::string& host, std::string_view path) const {
     return options_.hosts.Site(host, std::string(path));
+}
+
+std::string LumoSite::CrossDomainPolicyFile() const {
+    const std::string granted = options_.gameHostPolicy == GameHostPolicy::kAllowsStaticHost
+                                    ? HostOfHeader(options_.hosts.staticHost)
+                                    : std::string("partner.example");
+    return "<?xml version=\"1.0\"?>\r\n"
+           "<!DOCTYPE cross-domain-policy SYSTEM "
+           "\"http://www.adobe.com/xml/dtds/cross-domain-policy.dtd\">\r\n"
+           "<cross-domain-policy>\r\n"
+           "  <site-control permitted-cross-domain-policies=\"master-only\"/>\r\n"
+           "  <allow-access-from domain=\"" +
+           HtmlEscape(granted) +
+           "\"/>\r\n"
+           "</cross-domain-policy>\r\n";
 }
 
 std::string LumoSite::PortalAddress() const { return Site(options_.hosts.portalHost); }

@@ -13,6 +13,13 @@
 
 namespace heronfarm {
 
+// What the friends game host's /crossdomain.xml says to movies from other hosts.
+enum class GameHostPolicy {
+    kAllowsStaticHost,  // as deployed: the static host's movies may read the game host's data
+    kMissing,           // no policy file
+    kOtherHostOnly,     // a policy file that grants another host only
+};
+
 struct LumoSiteOptions {
     // When not empty every captcha shows this code, for trials and tests with a real browser;
     // otherwise each login session draws its own.
@@ -27,6 +34,7 @@ struct LumoSiteOptions {
     // When not empty, the form posts to this path (same query), which shows the form again after
     // a failed login.
     std::string formTargetPath{};
+    GameHostPolicy gameHostPolicy = GameHostPolicy::kAllowsStaticHost;
 };
 
 // The pages of the Lumo service, chosen by the Host header. Not thread-safe; one owner.
@@ -41,6 +49,8 @@ class LumoSite {
 
     HttpResponse Handle(const HttpRequest& request);
     const HostSet& Hosts() const { return options_.hosts; }
+    // For trials and tests that change the policy while the service runs.
+    void SetGameHostPolicy(GameHostPolicy policy) { options_.gameHostPolicy = policy; }
 
     // The code a login session's captcha shows; empty for an unknown session.
     std::string CaptchaFor(std::string_view sessionId) const;
@@ -75,6 +85,7 @@ class LumoSite {
     // scheme://host followed by `path`, of this service's hosts.
     std::string Site(const std::string& host, std::string_view path = "/") const;
     std::string PortalAddress() const;
+    std::string CrossDomainPolicyFile() const;
 
     LumoSiteOptions options_;
     AddressSet addresses_;

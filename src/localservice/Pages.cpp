@@ -118,7 +118,9 @@ std::string LoginSuccessPage(std::string_view nextAddress) {
                     FillPlaceholders(pagefiles::kLoginSuccessHeadHtml, {{"next", next}}));
 }
 
-std::string FarmMovie(FarmScene scene) {
+namespace {
+
+SwfMovieModel FarmMovieModel(FarmScene scene) {
     const Palette p = PaletteOf(scene);
     SwfMovieModel movie;
     movie.width = 760;
@@ -136,12 +138,56 @@ std::string FarmMovie(FarmScene scene) {
                 {70 + column * 160, 320 + row * 70, 130, 46, SwfColorOf(p.soil)});
         }
     }
+    return movie;
+}
+
+}  // namespace
+
+std::string FarmMovie(FarmScene scene) { return SwfMovie(FarmMovieModel(scene)); }
+
+std::string FriendsFarmMovie(std::string_view gameSite) {
+    SwfMovieModel movie = FarmMovieModel(FarmScene::kFriends);
+    SwfTextField name;
+    name.x = 20;
+    name.y = 20;
+    name.width = 440;
+    name.height = 60;
+    name.color = SwfColorOf(kFriendsFarmNameColour);
+    name.fontHeight = 40;
+    name.variableName = "farmName";
+    movie.textFields.push_back(name);
+    const std::string site(gameSite);
+    movie.actions = {
+        {SwfAction::Kind::kLoadMovieNum, site + kFriendsCropsPath, 1},
+        {SwfAction::Kind::kLoadVariablesNum, site + kFriendsFarmInfoPath, 0},
+    };
     return SwfMovie(movie);
 }
 
-std::string FriendsGamePage() {
-    return StagePage("悦禾田园 - 好友农场",
-                     FillPlaceholders(pagefiles::kFriendsGameHtml, {{"movie", kFriendsMoviePath}}));
+std::string FriendsCropsMovie() {
+    SwfMovieModel movie;
+    movie.width = 760;
+    movie.height = 560;
+    movie.background = SwfColorOf(PaletteOf(FarmScene::kFriends).skyBottom);
+    // A row of seedlings in each bed of the root movie (three rows of four, 130 x 46 at 70 + 160 c,
+    // 320 + 70 r).
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            movie.rectangles.push_back(
+                {85 + column * 160, 333 + row * 70, 100, 20, SwfColorOf(kFriendsCropsColour)});
+        }
+    }
+    return SwfMovie(movie);
+}
+
+std::string FriendsFarmInfo(std::string_view number) {
+    return "farmName=" + PercentEncode("Farm " + std::string(number)) + "&level=12";
+}
+
+std::string FriendsGamePage(std::string_view movieAddress) {
+    return StagePage(
+        "悦禾田园 - 好友农场",
+        FillPlaceholders(pagefiles::kFriendsGameHtml, {{"movie", HtmlEscape(movieAddress)}}));
 }
 
 std::string FriendsFarmSite(std::string_view gameAddress) {

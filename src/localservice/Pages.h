@@ -32,10 +32,23 @@ std::string LoginPage(const LoginPageModel& model);
 std::string LoginSuccessPage(std::string_view nextAddress);
 // The friends farm as a small Flash movie (SWF bytes), and the school-mates farms' movies.
 std::string FarmMovie(FarmScene scene);
-// Where the friends game page finds its movie, on the friends game host.
-inline constexpr const char* kFriendsMoviePath = "/farm.swf";
-// The game alone: the Flash object `myContent` playing the friends farm's movie.
-std::string FriendsGamePage();
+// The friends farm's movie as deployed: the farm, its name in a text field, and the loads of the
+// crops and of the farm's variables from the game site `gameSite` ("http://host[:port]").
+std::string FriendsFarmMovie(std::string_view gameSite);
+// The friends farm is deployed like a real service: its movie comes from the static host, and
+// the movie loads the beds' crops (a second movie, at level 1) and the farm's variables from the
+// game host.
+inline constexpr const char* kFriendsMoviePath = "/dorvane/game/friends/farm.swf";  // static host
+inline constexpr const char* kFriendsCropsPath = "/farm/crops.swf";                 // game host
+inline constexpr const char* kFriendsFarmInfoPath = "/farm/info";                   // game host
+inline constexpr const char* kFriendsCropsColour = "#3f9a2b";
+inline constexpr const char* kFriendsFarmNameColour = "#7b2d12";
+// The crops drawn over the beds of the friends movie; the stage's background is not drawn.
+std::string FriendsCropsMovie();
+// The variables the friends movie shows: its farm's name, for the logged-in `number`.
+std::string FriendsFarmInfo(std::string_view number);
+// The game alone: the Flash object `myContent` playing the movie at `movieAddress`.
+std::string FriendsGamePage(std::string_view movieAddress);
 std::string FriendsFarmSite(std::string_view gameAddress);
 std::string SchoolFarmSite(std::string_view movieAddress);
 std::string UserPage(std::string_view number, bool ownSpace, std::string_view gameAddress);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace heronfarm {
 namespace {
@@ -141,6 +143,79 @@ std::string Place(unsigned id, unsigned depth) {
     return Tag(26, body);
 }
 
+// A string field: its UTF-8 bytes and a terminating NUL.
+void String(std::string& out, const std::string& text) {
+    out += text;
+    out += '\0';
+}
+
+// DefineFont2 without glyphs: a device font, here the player's own sans-serif, which the text
+// fields need to carry a font height at all.
+std::string DefineDeviceFont(unsigned id) {
+    static constexpr char kName[] = "_sans";
+    std::string body;
+    Uint16(body, id);
+    body += '\x04';  // wide codes, no layout, plain
+    body += '\x01';  // Latin
+    body += static_cast<char>(sizeof kName - 1);
+    body += kName;    // counted, without a NUL
+    Uint16(body, 0);  // no glyphs
+    Uint16(body, 0);  // code table offset, written even when there is no table
+    return Tag(48, body);
+}
+
+// DefineEditText: read-only, unselectable, one line, in the device font `fontId`.
+std::string DefineTextField(unsigned id, unsigned fontId, const SwfTextField& field) {
+    const int x = field.x * kTwipsPerPixel;
+    const int y = field.y * kTwipsPerPixel;
+    std::string body;
+    Uint16(body, id);
+    body += Rect(x, x + field.width * kTwipsPerPixel, y, y + field.height * kTwipsPerPixel);
+    const bool hasText = !field.initialText.empty();
+    body += static_cast<char>((hasText ? 0x80 : 0x00) | 0x0D);  // read-only, colour, font
+    body += '\x10';                                             // not selectable, device font
+    Uint16(body, fontId);
+    Uint16(body, static_cast<unsigned>(field.fontHeight * kTwipsPerPixel));
+    Color(body, field.color);
+    body += '\xFF';  // opaque
+    String(body, field.variableName);
+    if (hasText) String(body, field.initialText);
+    return Tag(37, body);
+}
+
+std::string LevelName(int level) { return "_level" + std::to_string(level); }
+
+// DoAction: each call as the Flash authoring tool compiles it with constant arguments.
+std::string DoAction(const std::vector<SwfAction>& actions) {
+    std::string body;
+    for (const SwfAction& action : actions) {
+        if (action.kind == SwfAction::Kind::kLoadMovieNum) {
+            // GetURL: the address and the target "_level<N>".
+            std::string fields;
+            String(fields, action.url);
+            String(fields, LevelName(action.level));
+            body += '\x83';
+            Uint16(body, static_cast<unsigned>(fields.size()));
+            body += fields;
+        } else {
+            // Push the address, then the target; GetURL2 loading variables, sending none.
+            std::string values;
+            for (const std::string& value : {action.url, LevelName(action.level)}) {
+                values += '\x00';  // a string
+                String(values, value);
+            }
+            body += '\x96';
+            Uint16(body, static_cast<unsigned>(values.size()));
+            body += values;
+            body += '\x9A';
+            Uint16(body, 1);
+            body += '\x80';
+        }
+    }
+    body += '\x00';  // end of the actions
+    return Tag(12, body);
+}
+
 }  // namespace
 
 std::string SwfMovie(const SwfMovieModel& model) {
@@ -149,11 +224,20 @@ std::string SwfMovie(const SwfMovieModel& model) {
     Color(background, model.background);
     tags += Tag(9, background);
     unsigned id = 1;
+    unsigned depth = 1;
     for (const SwfRectangle& rectangle : model.rectangles) {
         tags += DefineRectangle(id, rectangle);
-        tags += Place(id, id);
-        ++id;
+        tags += Place(id++, depth++);
     }
+    if (!model.textFields.empty()) {
+        const unsigned fontId = id++;
+        tags += DefineDeviceFont(fontId);
+        for (const SwfTextField& field : model.textFields) {
+            tags += DefineTextField(id, fontId, field);
+            tags += Place(id++, depth++);
+        }
+    }
+    if (!model.actions.empty()) tags += DoAction(model.actions);
     tags += Tag(1, {});  // ShowFrame
     tags += Tag(0, {});  // End
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWebEngineProfile>
 #include <QWidget>
+#include <cstdlib>
 
 #include "panes/qt/FlashEmulation.h"
 
@@ -42,6 +43,25 @@ inline int PixelsOfColour(const QImage& picture, const char* hex) {
 
 inline int PixelsOfColour(QWidget* view, const char* hex) {
     return PixelsOfColour(view->grab().toImage(), hex);
+}
+
+// Pixels of `view` within `tolerance` of the colour `hex` in each channel: the player draws text
+// a step off its colour (#c2255c as #c1245b), and only glyph edges stray further.
+inline int PixelsNearColour(QWidget* view, const char* hex, int tolerance) {
+    const QImage image = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor wanted(QString::fromLatin1(hex));
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            count += std::abs(qRed(line[x]) - wanted.red()) <= tolerance &&
+                             std::abs(qGreen(line[x]) - wanted.green()) <= tolerance &&
+                             std::abs(qBlue(line[x]) - wanted.blue()) <= tolerance
+                         ? 1
+                         : 0;
+        }
+    }
+    return count;
 }
 
 }  // namespace heronfarm::testing

@@ -17,8 +17,9 @@ inline constexpr const char* kServiceCaptcha = "FARM";
 // browser engine at it. The engine reads its flags once, so one service serves every test of a
 // program (the first call's hosts); call it before the first profile or page exists. `adjust`
 // may change the other options.
-inline void StartServiceOnce(const HostSet& hosts = HostSet::BuiltIn(),
-                             const std::function<void(LumoSiteOptions&)>& adjust = {}) {
+inline LocalLumoService& StartServiceOnce(
+    const HostSet& hosts = HostSet::BuiltIn(),
+    const std::function<void(LumoSiteOptions&)>& adjust = {}) {
     static LocalLumoService* service = [&hosts, &adjust] {
         LumoSiteOptions options;
         options.fixedCaptcha = kServiceCaptcha;
@@ -29,7 +30,7 @@ inline void StartServiceOnce(const HostSet& hosts = HostSet::BuiltIn(),
         started->ApplyToWebEngine();
         return started;
     }();
-    (void)service;
+    return *service;
 }
 
 // A sound output that plays nothing, for tests of the whole program.

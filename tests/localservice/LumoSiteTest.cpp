@@ -218,15 +218,62 @@ TEST_F(LumoSiteTest, FarmsNeedTheLoginCookieElseThePortal) {
     }
 }
 
-TEST_F(LumoSiteTest, FriendsGameEmbedsTheFarmMovieAsMyContent) {
-    const HttpResponse page = Get(addresses_.gamePageFriends, LogIn());
+TEST_F(LumoSiteTest, TheFriendsGameIsDeployedAcrossTheStaticAndTheGameHost) {
+    const HttpResponse page = Get(addresses_.gamePageFriends, LogIn("10086"));
     EXPECT_NE(page.body.find("<object id=\"myContent\" type=\"application/x-shockwave-flash\" "
-                             "data=\"/farm.swf\" width=\"100%\" height=\"100%\">"),
+                             "data=\"http://imgcache.lumo.example/dorvane/game/friends/farm.swf\" "
+                             "width=\"100%\" height=\"100%\">"),
               std::string::npos);
-    const HttpResponse movie = Get("http://farm.space.lumo.example/farm.swf");
-    EXPECT_EQ(movie.status, 200);
-    EXPECT_EQ(movie.contentType, "application/x-shockwave-flash");
-    EXPECT_EQ(movie.body, FarmMovie(FarmScene::kFriends));
+
+    // The movies need no login, like files on a static host; the farm's data does.
+    struct Case {
+        const char* address;
+        bool withLogin;
+        int status;
+        const char* contentType;
+        std::string body;
+    } const cases[] = {
+        {"http://imgcache.lumo.example/dorvane/game/friends/farm.swf", false, 200,
+         "application/x-shockwave-flash", FriendsFarmMovie("http://farm.space.lumo.example")},
+        {"http://farm.space.lumo.example/farm/crops.swf", false, 200,
+         "application/x-shockwave-flash", FriendsCropsMovie()},
+        {"http://farm.space.lumo.example/farm/info", true, 200, "text/plain; charset=utf-8",
+         "farmName=Farm%2010086&level=12"},
+        {"http://farm.space.lumo.example/farm/info", false, 403, "text/html; charset=utf-8", ""},
+        // Not on the game host any more.
+        {"http://farm.space.lumo.example/farm.swf", false, 404, "text/html; charset=utf-8", ""},
+    };
+    const std::string login = LogIn("10086");
+    for (const Case& c : cases) {
+        const HttpResponse answer = Get(c.address, c.withLogin ? login : "");
+        EXPECT_EQ(answer.status, c.status) << c.address;
+        EXPECT_EQ(answer.contentType, c.contentType) << c.address;
+        if (!c.body.empty()) EXPECT_EQ(answer.body, c.body) << c.address;
+    }
+}
+
+TEST_F(LumoSiteTest, TheGameHostsPolicyFileGrantsWhatItWasToldTo) {
+    struct Case {
+        GameHostPolicy policy;
+        int status;
+        bool grantsStaticHost;
+    } const cases[] = {
+        {GameHostPolicy::kAllowsStaticHost, 200, true},
+        {GameHostPolicy::kOtherHostOnly, 200, false},
+        {GameHostPolicy::kMissing, 404, false},
+    };
+    for (const Case& c : cases) {
+        LumoSiteOptions options;
+        options.gameHostPolicy = c.policy;
+        site_ = LumoSite(options);
+        const HttpResponse answer = Get("http://farm.space.lumo.example/crossdomain.xml");
+        EXPECT_EQ(answer.status, c.status);
+        EXPECT_EQ(answer.body.find("<allow-access-from domain=\"imgcache.lumo.example\"/>") !=
+                      std::string::npos,
+                  c.grantsStaticHost);
+        if (c.status == 200)
+            EXPECT_NE(answer.body.find("<cross-domain-policy>"), std::string::npos);
+    }
 }
 
 TEST_F(LumoSiteTest, LoginSuccessGoesOnToTheUserPage) {

@@ -22,7 +22,7 @@ TEST(Pages, EveryPlaceholderIsFilledIn) {
              Case{"login", LoginPage(bare)},
              Case{"login with everything", LoginPage(full)},
              Case{"success", LoginSuccessPage("http://user.space.lumo.example/1")},
-             Case{"friends game", FriendsGamePage()},
+             Case{"friends game", FriendsGamePage("http://s/farm.swf")},
              Case{"friends site", FriendsFarmSite("http://a/")},
              Case{"school site", SchoolFarmSite("http://a/")},
              Case{"user", UserPage("10086", true, "http://a/")},

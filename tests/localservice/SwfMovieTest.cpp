@@ -72,6 +72,36 @@ struct Tag {
     std::size_t length;
 };
 
+// The tags after the header, read by their record headers.
+std::vector<Tag> ReadTags(const std::string& movie) {
+    SwfReader reader(movie);
+    reader.Skip(8);
+    reader.Rect();
+    reader.Skip(4);
+    std::vector<Tag> tags;
+    while (reader.Position() < movie.size()) {
+        const unsigned header = reader.U16();
+        std::size_t length = header & 0x3F;
+        if (length == 0x3F) length = reader.U32();
+        tags.push_back({header >> 6, reader.Position(), length});
+        reader.Skip(length);
+    }
+    EXPECT_EQ(reader.Position(), movie.size());
+    return tags;
+}
+
+std::vector<unsigned> Codes(const std::vector<Tag>& tags) {
+    std::vector<unsigned> codes(tags.size());
+    std::transform(tags.begin(), tags.end(), codes.begin(), [](const Tag& t) { return t.code; });
+    return codes;
+}
+
+// A tag's bytes with its record header.
+std::vector<int> TagBytes(const std::string& movie, const Tag& tag) {
+    const std::size_t header = tag.length < 0x3F ? 2 : 6;
+    return Bytes(movie.substr(tag.start - header, tag.length + header));
+}
+
 TEST(SwfMovie, AnEmptyMovieIsTheHeaderABackgroundAndOneFrame) {
     SwfMovieModel model;
     model.width = 1;
@@ -101,18 +131,8 @@ TEST(SwfMovie, EachRectangleIsAShapeOfItsColourPlacedAtItsOwnDepth) {
     EXPECT_EQ(reader.U16(), 12U << 8);
     EXPECT_EQ(reader.U16(), 1U);
 
-    std::vector<Tag> tags;
-    while (reader.Position() < movie.size()) {
-        const unsigned header = reader.U16();
-        std::size_t length = header & 0x3F;
-        if (length == 0x3F) length = reader.U32();
-        tags.push_back({header >> 6, reader.Position(), length});
-        reader.Skip(length);
-    }
-    ASSERT_EQ(reader.Position(), movie.size());
-    std::vector<unsigned> codes(tags.size());
-    std::transform(tags.begin(), tags.end(), codes.begin(), [](const Tag& t) { return t.code; });
-    EXPECT_EQ(codes, (std::vector<unsigned>{9, 2, 26, 2, 26, 1, 0}));
+    const std::vector<Tag> tags = ReadTags(movie);
+    EXPECT_EQ(Codes(tags), (std::vector<unsigned>{9, 2, 26, 2, 26, 1, 0}));
 
     for (std::size_t i = 0; i < model.rectangles.size(); ++i) {
         const SwfRectangle& r = model.rectangles[i];
@@ -169,6 +189,126 @@ TEST(SwfMovie, TheFarmsAreDifferentMovies) {
         EXPECT_EQ(movie->substr(0, 3), "FWS");
     EXPECT_NE(friends, school);
     EXPECT_NE(school, old);
+}
+
+SwfMovieModel TextAndCallsModel() {
+    SwfMovieModel model;
+    model.width = 1;
+    model.height = 1;
+    model.background = {1, 2, 3};
+    model.textFields = {{1, 2, 3, 4, {0x11, 0x22, 0x33}, 10, "v", "ab"}};
+    model.actions = {{SwfAction::Kind::kLoadMovieNum, "m", 1},
+                     {SwfAction::Kind::kLoadVariablesNum, "u", 0}};
+    return model;
+}
+
+TEST(SwfMovie, ATextFieldIsAnEditTextInTheDeviceSansFontPlacedAboveTheRectangles) {
+    const std::string movie = SwfMovie(TextAndCallsModel());
+    const std::vector<Tag> tags = ReadTags(movie);
+    ASSERT_EQ(Codes(tags), (std::vector<unsigned>{9, 48, 37, 26, 12, 1, 0}));
+    EXPECT_EQ(TagBytes(movie, tags[1]),
+              (std::vector<int>{0x0E, 0x0C,                     // DefineFont2, 14 bytes
+                                0x01, 0x00,                     // font 1
+                                0x04, 0x01,                     // wide codes, Latin
+                                0x05, '_', 's', 'a', 'n', 's',  // the name without a NUL
+                                0x00, 0x00, 0x00, 0x00}));      // no glyphs, no code table
+    EXPECT_EQ(TagBytes(movie, tags[2]),
+              (std::vector<int>{0x56, 0x09,                    // DefineEditText, 22 bytes
+                                0x02, 0x00,                    // character 2
+                                0x40, 0xA2, 0x81, 0x43, 0xC0,  // 8-bit RECT: 20..80 by 40..120
+                                0x8D,                          // text, read-only, colour, font
+                                0x10,                          // not selectable, no outlines
+                                0x01, 0x00,                    // font 1
+                                0xC8, 0x00,                    // 10 pixels in twips
+                                0x11, 0x22, 0x33, 0xFF,        // opaque colour
+                                'v',  0x00, 'a',  'b',  0x00}));
+    EXPECT_EQ(TagBytes(movie, tags[3]), (std::vector<int>{0x86, 0x06, 0x06, 0x01, 0x00, 0x02, 0x00,
+                                                          0x00}));  // character 2 at depth 1
+
+    // Without initial text there is neither the flag nor the string.
+    SwfMovieModel empty = TextAndCallsModel();
+    empty.textFields[0].initialText.clear();
+    const std::string emptyMovie = SwfMovie(empty);
+    const std::vector<Tag> emptyTags = ReadTags(emptyMovie);
+    const std::vector<int> field = TagBytes(emptyMovie, emptyTags[2]);
+    EXPECT_EQ(field.size(), 2U + 19U);
+    EXPECT_EQ(field[9], 0x0D);
+    EXPECT_EQ((std::vector<int>(field.end() - 2, field.end())), (std::vector<int>{'v', 0x00}));
+}
+
+TEST(SwfMovie, CallsAreOneDoActionBeforeTheFrameShows) {
+    const std::string movie = SwfMovie(TextAndCallsModel());
+    const std::vector<Tag> tags = ReadTags(movie);
+    ASSERT_EQ(tags.size(), 7U);
+    EXPECT_EQ(TagBytes(movie, tags[4]),
+              (std::vector<int>{
+                  0x21, 0x03,  // DoAction, 33 bytes
+                               // GetURL "m" into "_level1"
+                  0x83, 0x0A, 0x00, 'm', 0x00, '_', 'l', 'e', 'v', 'e', 'l', '1', 0x00,
+                  // Push the strings "u" and "_level0"
+                  0x96, 0x0C, 0x00, 0x00, 'u', 0x00, 0x00, '_', 'l', 'e', 'v', 'e', 'l', '0', 0x00,
+                  // GetURL2 loading variables, sending none
+                  0x9A, 0x01, 0x00, 0x80, 0x00}));  // end of the actions
+
+    SwfMovieModel unicode;
+    unicode.actions = {{SwfAction::Kind::kLoadVariablesNum, "\xE7\x94\xB0.txt", 2}};
+    const std::string unicodeMovie = SwfMovie(unicode);
+    const std::vector<int> action = TagBytes(unicodeMovie, ReadTags(unicodeMovie)[1]);
+    EXPECT_EQ((std::vector<int>(action.begin() + 5, action.begin() + 13)),
+              (std::vector<int>{0x00, 0xE7, 0x94, 0xB0, '.', 't', 'x', 't'}))
+        << "UTF-8 as it is";
+    EXPECT_EQ(action[21], '2') << "the level named";
+}
+
+TEST(SwfMovie, LongTagsTakeTheLongRecordHeader) {
+    // DefineEditText's body is 20 bytes and the initial text; DoAction's is 13 and the address.
+    struct Case {
+        std::size_t extra;
+        bool longForm;
+    };
+    for (const Case c : {Case{42, false}, Case{43, true}, Case{300, true}}) {
+        SCOPED_TRACE(c.extra);
+        SwfMovieModel model = TextAndCallsModel();
+        model.textFields[0].initialText.assign(c.extra, 'x');
+        model.actions = {{SwfAction::Kind::kLoadMovieNum, std::string(c.extra + 7, 'y'), 1}};
+        const std::string movie = SwfMovie(model);
+        const std::vector<Tag> tags = ReadTags(movie);
+        ASSERT_EQ(Codes(tags), (std::vector<unsigned>{9, 48, 37, 26, 12, 1, 0}));
+        for (const Tag& tag : {tags[2], tags[4]}) {
+            EXPECT_EQ(tag.length, 20 + c.extra);
+            const unsigned header =
+                static_cast<unsigned char>(movie[tag.start - (c.longForm ? 6 : 2)]);
+            EXPECT_EQ(header & 0x3FU, c.longForm ? 0x3FU : 20 + c.extra);
+        }
+    }
+}
+
+TEST(SwfMovie, TextFieldsAndCallsLeaveTheRestOfTheMovieAsItWas) {
+    SwfMovieModel plain;
+    plain.width = 760;
+    plain.height = 560;
+    plain.background = {0x10, 0x20, 0x30};
+    plain.rectangles = {{0, 0, 760, 200, {0xAA, 0xBB, 0xCC}}, {70, 320, 130, 46, {1, 2, 3}}};
+    SwfMovieModel extended = plain;
+    extended.textFields = {{10, 10, 300, 50, {4, 5, 6}, 40, "farmName", {}},
+                           {10, 70, 300, 50, {7, 8, 9}, 20, "level", "1"}};
+    extended.actions = {{SwfAction::Kind::kLoadVariablesNum, "farm.txt", 0}};
+    const std::string before = SwfMovie(plain);
+    const std::string after = SwfMovie(extended);
+    const std::vector<Tag> tags = ReadTags(after);
+    ASSERT_EQ(Codes(tags), (std::vector<unsigned>{9, 2, 26, 2, 26, 48, 37, 26, 37, 26, 12, 1, 0}));
+    // The same header but for the file length, the same tags up to the new ones.
+    EXPECT_EQ(after.substr(0, 4), before.substr(0, 4));
+    const std::size_t firstNew = tags[5].start - 2;
+    EXPECT_EQ(after.substr(8, firstNew - 8), before.substr(8, firstNew - 8));
+    EXPECT_EQ(after.substr(after.size() - 4), before.substr(before.size() - 4));
+    // The fields take the characters after the font's (3) and the next depths.
+    for (const std::size_t i : {7U, 9U}) {
+        SwfReader place(after.substr(tags[i].start, tags[i].length));
+        place.Byte();
+        EXPECT_EQ(place.U16(), (i - 1) / 2);  // depth 3, 4
+        EXPECT_EQ(place.U16(), (i + 1) / 2);  // character 4, 5
+    }
 }
 
 }  // namespace

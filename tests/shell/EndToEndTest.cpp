@@ -16,6 +16,7 @@
 #include "fakes/LocalServiceOnce.h"
 #include "fakes/PageScripts.h"
 #include "fakes/TempDir.h"
+#include "localservice/Pages.h"
 #include "localservice/qt/LocalLumoService.h"
 #include "panes/qt/GamePaneController.h"
 #include "panes/qt/QtWebBrowser.h"
@@ -235,6 +236,16 @@ TEST_F(EndToEndTest, TheFriendsGameFollowsTheWindowAndRestsWhileNobodySeesIt) {
     Js(0, QStringLiteral("window.heronfarmMark=document.getElementById('myContent');1"));
     int friendsDownloads = 0;
     pane(0).downloadCompleted.Add([&] { ++friendsDownloads; });
+    // Nothing of the game is asked for again, seen from the service.
+    QStringList asked;
+    QObject watch;
+    QObject::connect(&StartServiceOnce(), &LocalLumoService::answered, &watch,
+                     [&](const QString& host, const QString& target) {
+                         if (host.startsWith(QLatin1String("farm.space.")) ||
+                             target.startsWith(QLatin1String(kFriendsMoviePath))) {
+                             asked << host + target;
+                         }
+                     });
     PressKey(Qt::Key_F2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane(0).Resting(); }, kPageWaitMs));
     PressKey(Qt::Key_F1);
@@ -250,6 +261,7 @@ TEST_F(EndToEndTest, TheFriendsGameFollowsTheWindowAndRestsWhileNobodySeesIt) {
     form().showNormal();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pane(0).Resting(); }, kPageWaitMs));
     EXPECT_EQ(friendsDownloads, 0);
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(EndToEndTest, PagesNeverOpenWindows) {

@@ -162,6 +162,8 @@ void LocalLumoService::Read(QTcpSocket* socket) {
         const bool keepAlive = request.KeepAlive();
         const HttpResponse response = site_.Handle(request);
         Send(socket, response.Serialize(request.method == "HEAD", keepAlive));
+        emit answered(QString::fromStdString(std::string(request.Header("host").value_or(""))),
+                      QString::fromStdString(request.target), response.status);
         if (!keepAlive) {
             connection.closing = true;
             connection.unparsed.clear();

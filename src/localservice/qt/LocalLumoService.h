@@ -59,6 +59,10 @@ class LocalLumoService : public QObject {
     // Bytes held for all connections: answers not yet sent and requests not yet parsed.
     std::size_t BufferedBytes() const;
 
+  signals:
+    // After each answer: the Host header and the request's target, as they came.
+    void answered(const QString& host, const QString& target, int status);
+
   private:
     struct Connection;
 

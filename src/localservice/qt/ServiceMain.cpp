@@ -21,8 +21,14 @@ int main(int argc, char** argv) {
                                   "0");
     QCommandLineOption captchaOption(
         "captcha", "Show <code> in every captcha instead of a random code per session.", "code");
+    QCommandLineOption policyOption(
+        "game-host-policy",
+        "What the friends game host's /crossdomain.xml grants: \"static\" (the static host, "
+        "default), \"none\" (no policy file) or \"other\" (another host only).",
+        "grant", "static");
     parser.addOption(portOption);
     parser.addOption(captchaOption);
+    parser.addOption(policyOption);
     parser.process(app);
 
     QTextStream err(stderr);
@@ -42,6 +48,16 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.fixedCaptcha = code;
+    }
+
+    const QString policy = parser.value(policyOption);
+    if (policy == "none") {
+        options.gameHostPolicy = heronfarm::GameHostPolicy::kMissing;
+    } else if (policy == "other") {
+        options.gameHostPolicy = heronfarm::GameHostPolicy::kOtherHostOnly;
+    } else if (policy != "static") {
+        err << "Not a game host policy: " << policy << " (static, none or other)\n";
+        return 2;
     }
 
     heronfarm::LocalLumoService service(options);

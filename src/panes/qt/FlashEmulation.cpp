@@ -1,5 +1,6 @@
 #include "panes/qt/FlashEmulation.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,8 @@
 #include <QWebEngineUrlSchemeHandler>
 
 #include "panes/FlashContent.h"
+#include "panes/PlayerLoadRules.h"
+#include "panes/qt/PlayerLoader.h"
 
 namespace heronfarm {
 namespace {
@@ -33,13 +36,38 @@ Q_CONSTRUCTOR_FUNCTION(RegisterFlashPlayerScheme)
 
 QString PlayerAddress() { return QStringLiteral("%1://ruffle/").arg(kFlashPlayerScheme); }
 
-// Serves the files of one folder, by bare name only.
+QString LoaderAddress() { return QStringLiteral("%1://load/").arg(kFlashPlayerScheme); }
+
+// The host rules the engine was given, on the command line after --webEngineArgs or in its
+// environment variable.
+std::vector<LoopbackRule> EngineLoopbackRules() {
+    const std::string flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").toStdString();
+    const QStringList arguments = QCoreApplication::arguments();
+    const auto engineArguments = arguments.indexOf(QStringLiteral("--webEngineArgs"));
+    if (engineArguments >= 0 && flags.empty()) {
+        for (const QString& argument : arguments.mid(engineArguments + 1)) {
+            std::vector<LoopbackRule> rules = LoopbackRulesIn(argument.toStdString());
+            if (!rules.empty()) return rules;
+        }
+    }
+    return LoopbackRulesIn(flags);
+}
+
+// Serves the files of one folder, by bare name only, and passes the player's loads on.
 class FlashPlayerFiles final : public QWebEngineUrlSchemeHandler {
   public:
-    FlashPlayerFiles(QString folder, QObject* parent)
-        : QWebEngineUrlSchemeHandler(parent), folder_(std::move(folder)) {}
+    FlashPlayerFiles(QString folder, PlayerLoader* loader, QObject* parent)
+        : QWebEngineUrlSchemeHandler(parent), folder_(std::move(folder)), loader_(loader) {}
 
     void requestStarted(QWebEngineUrlRequestJob* job) override {
+        if (job->requestUrl().host() == QLatin1String("load")) {
+            if (job->requestMethod() != "GET") {
+                job->fail(QWebEngineUrlRequestJob::RequestDenied);
+                return;
+            }
+            loader_->Start(job);
+            return;
+        }
         const QString name = job->requestUrl().path().mid(1);
         if (job->requestMethod() != "GET" || name.isEmpty() || name.contains(QLatin1Char('/')) ||
             name.startsWith(QLatin1Char('.'))) {
@@ -62,6 +90,7 @@ class FlashPlayerFiles final : public QWebEngineUrlSchemeHandler {
     }
 
     QString folder_;
+    PlayerLoader* loader_;
 };
 
 // Runs at the creation of every document, in the page's own world (Ruffle replaces the page's
@@ -111,12 +140,8 @@ QString DetectorScript() {
     };
     // This engine's fetch() knows only web schemes; the player fetches its WebAssembly from ours,
     // which XMLHttpRequest reaches. The WebAssembly is stored gzip-compressed and unpacked here, as
-    // application/wasm so that it compiles while streaming. Every other request goes to the page's
-    // own fetch untouched.
-    var pageFetch = window.fetch;
-    window.fetch = function (resource, init) {
-      var url = typeof resource === 'string' ? resource : String(resource && resource.url || resource);
-      if (url.indexOf('%1') !== 0) return pageFetch.apply(this, arguments);
+    // application/wasm so that it compiles while streaming.
+    function playerFile(url) {
       var packed = /\.wasm$/.test(url);
       return new Promise(function (resolve, reject) {
         var request = new XMLHttpRequest();
@@ -137,6 +162,91 @@ QString DetectorScript() {
         request.onerror = function () { reject(new TypeError('Failed to fetch ' + url)); };
         request.send();
       });
+    }
+    // The player's own loads go through the program, which makes them as the Flash plugin did
+    // (movies from any host, data where the host's policy file agrees); the page's scripts keep
+    // the browser's rules. A load is the player's when the player's code made the call.
+    var StackError = Error;
+    function fromPlayer() {
+      var stack = String(new StackError().stack || '');
+      return stack.indexOf('%1') >= 0;
+    }
+    var pageMovie = '';
+    function showNotice(message) {
+      var notice = document.getElementById('heronfarm-player-notice');
+      if (!notice) {
+        notice = document.createElement('div');
+        notice.id = 'heronfarm-player-notice';
+        notice.setAttribute('role', 'alert');
+        notice.setAttribute('lang', 'zh-CN');
+        notice.style.cssText = 'position:fixed;left:0;right:0;top:0;z-index:2147483647;' +
+            'padding:6px 36px 6px 10px;background:#fff4ce;color:#222;border-bottom:1px solid #c9a227;' +
+            'font:14px/1.5 sans-serif;word-break:break-all';
+        var text = document.createElement('span');
+        notice.appendChild(text);
+        var close = document.createElement('button');
+        close.type = 'button';
+        close.textContent = '\u00d7';
+        close.title = '\u5173\u95ed';
+        close.setAttribute('aria-label', '\u5173\u95ed');
+        close.style.cssText = 'position:absolute;right:6px;top:4px;border:0;background:none;' +
+            'font:18px/1 sans-serif;cursor:pointer';
+        close.onclick = function () { notice.remove(); };
+        notice.appendChild(close);
+        (document.body || document.documentElement).appendChild(notice);
+      }
+      notice.firstChild.textContent = message;
+    }
+    function toBase64(buffer) {
+      var bytes = new Uint8Array(buffer), text = '';
+      for (var i = 0; i < bytes.length; i += 0x8000)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    }
+    function playerLoad(request) {
+      var sendsBody = request.method !== 'GET' && request.method !== 'HEAD';
+      return (sendsBody ? request.arrayBuffer() : Promise.resolve(null)).then(function (body) {
+        var query = 'u=' + encodeURIComponent(request.url);
+        if (sendsBody) {
+          query += '&m=POST&b=' + encodeURIComponent(toBase64(body)) +
+              '&t=' + encodeURIComponent(request.headers.get('Content-Type') || '');
+        }
+        if (pageMovie) query += '&f=' + encodeURIComponent(pageMovie);
+        return new Promise(function (resolve, reject) {
+          var load = new XMLHttpRequest();
+          load.open('GET', '%2?' + query);
+          load.responseType = 'arraybuffer';
+          load.onload = function () {
+            if (load.status !== 200) { reject(new TypeError('Failed to fetch ' + request.url)); return; }
+            var bytes = new Uint8Array(load.response);
+            var length = ((bytes[0] << 24) | (bytes[1] << 16) | (bytes[2] << 8) | bytes[3]) >>> 0;
+            var head = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + length)));
+            if (head.notice) showNotice(head.notice);
+            if (!(head.status >= 200 && head.status <= 599)) {
+              reject(new TypeError('Failed to fetch ' + request.url));
+              return;
+            }
+            if (head.movie && !pageMovie) pageMovie = head.url;
+            var empty = [204, 205, 304].indexOf(head.status) >= 0;
+            var response = new Response(empty ? null : bytes.subarray(4 + length),
+                { status: head.status, headers: { 'Content-Type': head.type || '' } });
+            Object.defineProperty(response, 'url', { value: head.url });
+            resolve(response);
+          };
+          load.onerror = function () { reject(new TypeError('Failed to fetch ' + request.url)); };
+          load.send();
+        });
+      });
+    }
+    var pageFetch = window.fetch;
+    window.fetch = function (resource, init) {
+      var url = typeof resource === 'string' ? resource : String(resource && resource.url || resource);
+      if (url.indexOf('%1') === 0) return playerFile(url);
+      if (!fromPlayer()) return pageFetch.apply(this, arguments);
+      var request;
+      try { request = new Request(resource, init); } catch (e) { return pageFetch.apply(this, arguments); }
+      if (!/^https?:/i.test(request.url)) return pageFetch.apply(this, arguments);
+      return playerLoad(request);
     };
     var script = document.createElement('script');
     script.src = '%1ruffle.js';
@@ -155,7 +265,7 @@ QString DetectorScript() {
   });
 })();
 )JS")
-        .arg(PlayerAddress());
+        .arg(PlayerAddress(), LoaderAddress());
 }
 
 // A movie opened on its own: the document's address is the movie's, so the embed names it.
@@ -180,7 +290,9 @@ QString FindFlashPlayerFiles(const QString& programDir) {
 }
 
 void InstallFlashEmulation(QWebEngineProfile* profile, const QString& filesDir) {
-    profile->installUrlSchemeHandler(kFlashPlayerScheme, new FlashPlayerFiles(filesDir, profile));
+    auto* loader = new PlayerLoader(profile, EngineLoopbackRules(), profile);
+    profile->installUrlSchemeHandler(kFlashPlayerScheme,
+                                     new FlashPlayerFiles(filesDir, loader, profile));
 
     QWebEngineScript detector;
     detector.setName(QStringLiteral("heronfarm-flash-detector"));
