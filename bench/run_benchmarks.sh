@@ -171,16 +171,18 @@ if command -v chromium > /dev/null; then
     page_log="$work/page.log"
     : > "$page_log"
     python3 bench/yardstick_page.py "$build/src/shell/ruffle" "$service_port" \
-        farm.space.lumo.example "$work/page.port" "$page_log" &
+        imgcache.lumo.example "$work/page.port" "$page_log" &
     pids_to_end+=($!)
     for _ in $(seq 50); do [ -s "$work/page.port" ] && break; sleep 0.1; done
-    movie_page="http://127.0.0.1:$(cat "$work/page.port")/movie.html"
+    page_port=$(cat "$work/page.port")
+    movie_page="http://127.0.0.1:$page_port/movie.html"
 fi
 chromium_flags=(--no-sandbox --no-first-run --no-default-browser-check
     --disable-background-networking --disable-component-update --disable-sync
     --disable-default-apps --disable-breakpad --disable-domain-reliability
     --disable-client-side-phishing-detection --no-pings --password-store=basic
-    --host-resolver-rules="MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"
+    # The movie's own loads from the game host reach the page's server, which passes them on.
+    --host-resolver-rules="MAP farm.space.lumo.example 127.0.0.1:${page_port:-9}, MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"
     # The program's game panes play sound without a click too.
     --autoplay-policy=no-user-gesture-required
     # 926 x 647 inside, the friends pane of the program's first window; the movie takes it
