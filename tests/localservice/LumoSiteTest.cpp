@@ -9,6 +9,29 @@
 namespace heronfarm {
 namespace {
 
+// A request to `site` as a browser sends it to `address`: its Host header with the port.
+HttpResponse Send(LumoSite& site, const std::string& method, const std::string& address,
+                  const std::string& cookie = {}, const std::string& body = {}) {
+    const auto parsed = ParseWebAddress(address);
+    EXPECT_TRUE(parsed) << address;
+    HttpRequest request;
+    request.method = method;
+    request.target = parsed ? parsed->rest : "/";
+    request.version = "HTTP/1.1";
+    request.headers.emplace_back(
+        "host", parsed ? parsed->host + (parsed->port.empty() ? "" : ":" + parsed->port) : "");
+    if (!cookie.empty()) request.headers.emplace_back("cookie", cookie);
+    request.body = body;
+    return site.Handle(request);
+}
+
+std::string HeaderOf(const HttpResponse& response, const std::string& name) {
+    for (const auto& [key, value] : response.headers) {
+        if (key == name) return value;
+    }
+    return {};
+}
+
 // Drives the site with requests as a browser would send them, keeping its cookies per host.
 class LumoSiteTest : public testing::Test {
   protected:
@@ -17,27 +40,12 @@ class LumoSiteTest : public testing::Test {
 
     HttpResponse Request(const std::string& method, const std::string& address,
                          const std::string& cookie = {}, const std::string& body = {}) {
-        const auto parsed = ParseWebAddress(address);
-        EXPECT_TRUE(parsed) << address;
-        HttpRequest request;
-        request.method = method;
-        request.target = parsed ? parsed->rest : "/";
-        request.version = "HTTP/1.1";
-        request.headers.emplace_back("host", parsed ? parsed->host : "");
-        if (!cookie.empty()) request.headers.emplace_back("cookie", cookie);
-        request.body = body;
-        return site_.Handle(request);
+        return Send(site_, method, address, cookie, body);
     }
     HttpResponse Get(const std::string& address, const std::string& cookie = {}) {
         return Request("GET", address, cookie);
     }
 
-    static std::string HeaderOf(const HttpResponse& response, const std::string& name) {
-        for (const auto& [key, value] : response.headers) {
-            if (key == name) return value;
-        }
-        return {};
-    }
     // "name=value" of a Set-Cookie header naming that cookie.
     static std::string CookieOf(const HttpResponse& response, const std::string& name) {
         for (const auto& [key, value] : response.headers) {
@@ -369,44 +377,31 @@ TEST(MappedLumoSite, AnswersLinksAndSetsItsCookieUnderTheMappedNames) {
     const AddressSet a = AddressSet::Build(hosts);
     auto request = [&site](const std::string& method, const std::string& address,
                            const std::string& cookie, const std::string& body) {
-        const auto parsed = ParseWebAddress(address);
-        HttpRequest r;
-        r.method = method;
-        r.target = parsed ? parsed->rest : "/";
-        r.version = "HTTP/1.1";
-        r.headers.emplace_back("host", parsed ? parsed->host : "");
-        if (!cookie.empty()) r.headers.emplace_back("cookie", cookie);
-        r.body = body;
-        return site.Handle(r);
-    };
-    auto header = [](const HttpResponse& response, const std::string& name) {
-        for (const auto& [key, value] : response.headers)
-            if (key == name) return value;
-        return std::string();
+        return Send(site, method, address, cookie, body);
     };
 
     EXPECT_EQ(request("GET", "http://ptlogin.lumo.example/cgi-bin/login", "", "").status, 404);
     const HttpResponse page = request("GET", a.loginUrlFriends, "", "");
     ASSERT_EQ(page.status, 200);
-    const std::string sessionHeader = header(page, "Set-Cookie");
+    const std::string sessionHeader = HeaderOf(page, "Set-Cookie");
     const std::string session = sessionHeader.substr(0, sessionHeader.find(';'));
     const HttpResponse done =
         request("POST", a.loginUrlFriends, session, "u=886&p=pw&verifycode=ABCD");
     ASSERT_EQ(done.status, 302);
-    EXPECT_EQ(header(done, "Location"),
+    EXPECT_EQ(HeaderOf(done, "Location"),
               "http://static.farm.test/dorvane/v5/loginsucc.html?para=izone");
-    const std::string loginCookie = header(done, "Set-Cookie");
+    const std::string loginCookie = HeaderOf(done, "Set-Cookie");
     EXPECT_NE(loginCookie.find("; Domain=farm.test;"), std::string::npos) << loginCookie;
 
-    const HttpResponse success =
-        request("GET", header(done, "Location"), loginCookie.substr(0, loginCookie.find(';')), "");
+    const HttpResponse success = request("GET", HeaderOf(done, "Location"),
+                                         loginCookie.substr(0, loginCookie.find(';')), "");
     ASSERT_EQ(success.status, 200);
     EXPECT_NE(success.body.find("http://fuser.farm.test/886"), std::string::npos);
-    EXPECT_EQ(header(request("GET",
-                             "http://static.farm.test"
-                             "/dorvane/v5/loginsucc.html",
-                             "", ""),
-                     "Location"),
+    EXPECT_EQ(HeaderOf(request("GET",
+                               "http://static.farm.test"
+                               "/dorvane/v5/loginsucc.html",
+                               "", ""),
+                       "Location"),
               "http://portal.farm.test/");
 }
 
@@ -426,34 +421,20 @@ TEST(MovedLumoSite, RedirectsItsLoginAndShowsTheFormAgainAtItsTarget) {
     const AddressSet a = AddressSet::Build(hosts);
     auto request = [&site](const std::string& method, const std::string& address,
                            const std::string& cookie, const std::string& body) {
-        const auto parsed = ParseWebAddress(address);
-        HttpRequest r;
-        r.method = method;
-        r.target = parsed ? parsed->rest : "/";
-        r.version = "HTTP/1.1";
-        r.headers.emplace_back(
-            "host", parsed ? parsed->host + (parsed->port.empty() ? "" : ":" + parsed->port) : "");
-        if (!cookie.empty()) r.headers.emplace_back("cookie", cookie);
-        r.body = body;
-        return site.Handle(r);
-    };
-    auto header = [](const HttpResponse& response, const std::string& name) {
-        for (const auto& [key, value] : response.headers)
-            if (key == name) return value;
-        return std::string();
+        return Send(site, method, address, cookie, body);
     };
 
     const std::string query = a.loginUrlFriends.substr(a.loginUrlFriends.find('?'));
     EXPECT_EQ(request("GET", "http://login.farm.test/cgi-bin/login" + query, "", "").status, 404);
     const HttpResponse moved = request("GET", a.loginUrlFriends, "", "");
     ASSERT_EQ(moved.status, 302);
-    EXPECT_EQ(header(moved, "Location"), "http://login.farm.test:8080/sso/login" + query);
+    EXPECT_EQ(HeaderOf(moved, "Location"), "http://login.farm.test:8080/sso/login" + query);
 
-    const HttpResponse page = request("GET", header(moved, "Location"), "", "");
+    const HttpResponse page = request("GET", HeaderOf(moved, "Location"), "", "");
     ASSERT_EQ(page.status, 200);
     EXPECT_NE(page.body.find("action=\"" + HtmlEscape("/sso/check" + query) + "\""),
               std::string::npos);
-    const std::string sessionHeader = header(page, "Set-Cookie");
+    const std::string sessionHeader = HeaderOf(page, "Set-Cookie");
     const std::string session = sessionHeader.substr(0, sessionHeader.find(';'));
 
     const std::string target = "http://login.farm.test:8080/sso/check" + query;
@@ -465,7 +446,7 @@ TEST(MovedLumoSite, RedirectsItsLoginAndShowsTheFormAgainAtItsTarget) {
     const HttpResponse done = request("POST", target, session, "u=886&p=pw&verifycode=ABCD");
     ASSERT_EQ(done.status, 302);
     // The success address keeps its port.
-    EXPECT_EQ(header(done, "Location"),
+    EXPECT_EQ(HeaderOf(done, "Location"),
               "http://static.farm.test:8081/dorvane/v5/loginsucc.html?para=izone");
     EXPECT_EQ(
         request("GET", "http://static.farm.test:8081/dorvane_v5/izone/css/login_iframe.css", "", "")
