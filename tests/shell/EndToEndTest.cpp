@@ -16,6 +16,7 @@
 #include "fakes/LocalServiceOnce.h"
 #include "fakes/PageScripts.h"
 #include "fakes/TempDir.h"
+#include "fakes/WholeProgram.h"
 #include "localservice/Pages.h"
 #include "localservice/qt/LocalLumoService.h"
 #include "panes/qt/GamePaneController.h"
@@ -29,31 +30,11 @@ namespace {
 
 using namespace heronfarm::testing;
 
-constexpr int kPageWaitMs = 30000;
-
-class EndToEndTest : public ::testing::Test {
+class EndToEndTest : public WholeProgramTest {
   protected:
-    EndToEndTest() {
-        InstallTestFlashPlayer(&profile);
-        program =
-            std::make_unique<HeronFarmProgram>(ProgramPorts{clock, dialogs, desktop, lock, sound},
-                                               appData / "HeronFarm", appData.path(), &profile);
-        form().show();
-        form().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&form()));
-    }
-    ~EndToEndTest() override { program.reset(); }
+    EndToEndTest() : WholeProgramTest(HostSet::BuiltIn(), true) {}
 
-    MainWindow& form() { return program->mainWindow(); }
-    QtWebBrowser& pane(int i) { return program->pane(i); }
-    const AddressSet& addresses() { return program->gamePanes().panes().Addresses(); }
     QWidget* panel(const char* name) { return form().findChild<QWidget*>(QLatin1String(name)); }
-
-    bool WaitForLocation(int i, const std::string& address) {
-        return testing::WaitForLocation(pane(i), address, kPageWaitMs);
-    }
-
-    QString Js(int i, const QString& script) { return RunScript(pane(i).Page(), script); }
 
     // Waits until a grab of pane i shows each colour over a good many pixels.
     bool WaitForColours(int i, std::initializer_list<const char*> colours) {
@@ -78,23 +59,6 @@ class EndToEndTest : public ::testing::Test {
                              "document.getElementById('login_button').click(); 1")
                   .arg(QLatin1String(kServiceCaptcha)));
     }
-
-    // A key pressed while the game pane has the keyboard.
-    void PressKey(Qt::Key key) {
-        QWidget* view = pane(form().visibleFarmPane()).View();
-        QTest::keyClick(view->focusProxy() ? view->focusProxy() : view, key);
-    }
-
-    // First of all: the engine must learn where the service is before any profile exists.
-    bool serviceStarted = (StartServiceOnce(), true);
-    TempDir appData;
-    SystemClock clock;
-    FakeDialogs dialogs;
-    FakeDesktop desktop;
-    FakeInstanceLock lock;
-    SilentSound sound;
-    QWebEngineProfile profile;  // off the record; outlives the program's pages
-    std::unique_ptr<HeronFarmProgram> program;
 };
 
 TEST_F(EndToEndTest, LoggingInLeadsToTheFriendsGameAndF2OpensTheSchoolGameWithoutALogin) {

@@ -15,6 +15,7 @@
 #include "fakes/PageScripts.h"
 #include "fakes/RenamedHosts.h"
 #include "fakes/TempDir.h"
+#include "fakes/WholeProgram.h"
 #include "localservice/qt/LocalLumoService.h"
 #include "panes/qt/GamePaneController.h"
 #include "panes/qt/QtWebBrowser.h"
@@ -26,43 +27,9 @@ namespace {
 
 using namespace heronfarm::testing;
 
-constexpr int kPageWaitMs = 30000;
-
-class MappedHostsEndToEndTest : public ::testing::Test {
+class MappedHostsEndToEndTest : public WholeProgramTest {
   protected:
-    MappedHostsEndToEndTest() {
-        InstallTestFlashPlayer(&profile);
-        program = std::make_unique<HeronFarmProgram>(
-            ProgramPorts{clock, dialogs, desktop, lock, sound}, appData / "HeronFarm",
-            appData.path(), &profile, RenamedHosts());
-        form().show();
-        form().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&form()));
-    }
-    ~MappedHostsEndToEndTest() override { program.reset(); }
-
-    MainWindow& form() { return program->mainWindow(); }
-    QtWebBrowser& pane(int i) { return program->pane(i); }
-    const AddressSet& addresses() { return program->gamePanes().panes().Addresses(); }
-
-    bool WaitForLocation(int i, const std::string& address) {
-        return testing::WaitForLocation(pane(i), address, kPageWaitMs);
-    }
-    QString Js(int i, const QString& script) { return RunScript(pane(i).Page(), script); }
-    void PressKey(Qt::Key key) {
-        QWidget* view = pane(form().visibleFarmPane()).View();
-        QTest::keyClick(view->focusProxy() ? view->focusProxy() : view, key);
-    }
-
-    bool serviceStarted = (StartServiceOnce(RenamedHosts()), true);
-    TempDir appData;
-    SystemClock clock;
-    FakeDialogs dialogs;
-    FakeDesktop desktop;
-    FakeInstanceLock lock;
-    SilentSound sound;
-    QWebEngineProfile profile;
-    std::unique_ptr<HeronFarmProgram> program;
+    MappedHostsEndToEndTest() : WholeProgramTest(RenamedHosts(), true) {}
 };
 
 TEST_F(MappedHostsEndToEndTest, LoginRedirectAndFarmSwitchesRunOnTheMappedNames) {

@@ -15,6 +15,7 @@
 #include "fakes/PageScripts.h"
 #include "fakes/RenamedHosts.h"
 #include "fakes/TempDir.h"
+#include "fakes/WholeProgram.h"
 #include "panes/qt/GamePaneController.h"
 #include "panes/qt/QtWebBrowser.h"
 #include "shell/qt/HeronFarmProgram.h"
@@ -25,33 +26,20 @@ namespace {
 
 using namespace heronfarm::testing;
 
-constexpr int kPageWaitMs = 30000;
-
 HostSet MovedHosts() {
     HostSet hosts = RenamedHosts();
     hosts.loginHost = "login.farm.test:8080";
     return hosts;
 }
 
-class MovedLoginEndToEndTest : public ::testing::Test {
+class MovedLoginEndToEndTest : public WholeProgramTest {
   protected:
-    MovedLoginEndToEndTest() {
-        program = std::make_unique<HeronFarmProgram>(
-            ProgramPorts{clock, dialogs, desktop, lock, sound}, appData / "HeronFarm",
-            appData.path(), &profile, MovedHosts());
-        form().show();
-        form().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&form()));
-    }
-    ~MovedLoginEndToEndTest() override { program.reset(); }
+    MovedLoginEndToEndTest()
+        : WholeProgramTest(MovedHosts(), false, [](LumoSiteOptions& options) {
+              options.loginRedirectPath = "/sso/login";
+              options.formTargetPath = "/sso/check";
+          }) {}
 
-    MainWindow& form() { return program->mainWindow(); }
-    QtWebBrowser& pane(int i) { return program->pane(i); }
-    QString Js(int i, const QString& script) { return RunScript(pane(i).Page(), script); }
-    void PressKey(Qt::Key key) {
-        QWidget* view = pane(form().visibleFarmPane()).View();
-        QTest::keyClick(view->focusProxy() ? view->focusProxy() : view, key);
-    }
     // The engine writes the address its own way (escapes in capitals): only its start is compared.
     bool WaitForPath(int i, const std::string& start) {
         return QTest::qWaitFor([&] { return pane(i).LocationURL().rfind(start, 0) == 0; },
@@ -65,21 +53,6 @@ class MovedLoginEndToEndTest : public ::testing::Test {
             },
             kPageWaitMs);
     }
-
-    bool serviceStarted = (StartServiceOnce(MovedHosts(),
-                                            [](LumoSiteOptions& options) {
-                                                options.loginRedirectPath = "/sso/login";
-                                                options.formTargetPath = "/sso/check";
-                                            }),
-                           true);
-    TempDir appData;
-    SystemClock clock;
-    FakeDialogs dialogs;
-    FakeDesktop desktop;
-    FakeInstanceLock lock;
-    SilentSound sound;
-    QWebEngineProfile profile;
-    std::unique_ptr<HeronFarmProgram> program;
 };
 
 TEST_F(MovedLoginEndToEndTest, F3FillsARedirectedLoginPageAndTheFormShownAgain) {
@@ -121,7 +94,7 @@ TEST_F(MovedLoginEndToEndTest, F3FillsARedirectedLoginPageAndTheFormShownAgain) 
     Js(0, QStringLiteral("document.getElementById('verifycode').value='%1';"
                          "document.getElementById('login_button').click(); 1")
               .arg(QLatin1String(kServiceCaptcha)));
-    EXPECT_TRUE(WaitForLocation(pane(0), "http://fgame.farm.test/?tpl=onlyflash", kPageWaitMs));
+    EXPECT_TRUE(WaitForLocation(0, "http://fgame.farm.test/?tpl=onlyflash"));
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
