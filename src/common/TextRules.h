@@ -18,4 +18,7 @@ std::string WithoutControlCharacters(std::string_view text);
 // Compares ASCII letters without regard to case; other bytes must match exactly.
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
+// `text` with its ASCII capitals in lower case; other bytes as they are.
+std::string AsciiLower(std::string_view text);
+
 }  // namespace heronfarm

@@ -1,18 +1,8 @@
 #include "panes/AddressSet.h"
 
-#include <cctype>
+#include "common/TextRules.h"
 
 namespace heronfarm {
-
-namespace {
-
-std::string AsciiLower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-}  // namespace
 
 bool IsAddressOnHost(std::string_view address, std::string_view host) {
     const std::size_t schemeEnd = address.find("://");

@@ -45,12 +45,6 @@ bool IsDigits(std::string_view text) {
     });
 }
 
-std::string AsciiLower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // A value as the map keeps it, or why it cannot be one.
 struct Checked {
     std::string value;

@@ -1,25 +1,13 @@
 #include "panes/PlayerLoadRules.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "common/IntegerText.h"
 #include "common/SplitLine.h"
+#include "common/TextRules.h"
 
 namespace heronfarm {
 namespace {
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-std::string LowerCase(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(), Lower);
-    return lower;
-}
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -28,12 +16,9 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 std::optional<std::uint16_t> PortNumber(std::string_view text) {
-    unsigned value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value == 0 || value > 65535) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint16_t>(value);
+    const auto value = ReadInteger(text, IntegerDigits::Decimal, OutOfRange::Fails);
+    if (!value || *value < 1 || *value > 65535) return std::nullopt;
+    return static_cast<std::uint16_t>(*value);
 }
 
 // The words of one rule, split at blanks.
@@ -52,9 +37,9 @@ bool RuleNames(std::string_view pattern, std::string_view host) {
     if (!pattern.empty() && pattern.front() == '*') {
         const std::string_view suffix = pattern.substr(1);
         return host.size() >= suffix.size() &&
-               EqualIgnoringCase(host.substr(host.size() - suffix.size()), suffix);
+               EqualsIgnoringAsciiCase(host.substr(host.size() - suffix.size()), suffix);
     }
-    return EqualIgnoringCase(pattern, host);
+    return EqualsIgnoringAsciiCase(pattern, host);
 }
 
 }  // namespace
@@ -64,19 +49,19 @@ bool DomainPatternMatches(std::string_view pattern, std::string_view host) {
     if (pattern == "*") return true;
     if (pattern.size() > 2 && pattern.substr(0, 2) == "*.") {
         const std::string_view parent = pattern.substr(2);
-        if (EqualIgnoringCase(host, parent)) return true;
+        if (EqualsIgnoringAsciiCase(host, parent)) return true;
         return host.size() > parent.size() + 1 &&
-               EqualIgnoringCase(host.substr(host.size() - parent.size()), parent) &&
+               EqualsIgnoringAsciiCase(host.substr(host.size() - parent.size()), parent) &&
                host[host.size() - parent.size() - 1] == '.';
     }
-    return EqualIgnoringCase(pattern, host);
+    return EqualsIgnoringAsciiCase(pattern, host);
 }
 
 bool PolicyAllows(const CrossDomainPolicy& policy, std::string_view movieScheme,
                   std::string_view movieHost, std::string_view targetScheme) {
     if (policy.state != CrossDomainPolicy::State::kRead) return false;
-    const bool plainMovieReadsSecureHost =
-        EqualIgnoringCase(targetScheme, "https") && !EqualIgnoringCase(movieScheme, "https");
+    const bool plainMovieReadsSecureHost = EqualsIgnoringAsciiCase(targetScheme, "https") &&
+                                           !EqualsIgnoringAsciiCase(movieScheme, "https");
     return std::any_of(policy.grants.begin(), policy.grants.end(), [&](const PolicyGrant& grant) {
         return DomainPatternMatches(grant.domain, movieHost) &&
                !(plainMovieReadsSecureHost && grant.secureOnly);
@@ -120,12 +105,12 @@ std::vector<LoopbackRule> LoopbackRulesIn(std::string_view flags) {
         }
         for (const std::string& rule : SplitLine(std::string(value), ',')) {
             const std::vector<std::string_view> words = Words(rule);
-            if (words.size() != 3 || !EqualIgnoringCase(words[0], "MAP")) continue;
+            if (words.size() != 3 || !EqualsIgnoringAsciiCase(words[0], "MAP")) continue;
             const std::string_view target = words[2];
             constexpr std::string_view kLoopback = "127.0.0.1:";
             if (target.substr(0, kLoopback.size()) != kLoopback) continue;
             if (const auto port = PortNumber(target.substr(kLoopback.size()))) {
-                rules.push_back({LowerCase(words[1]), *port});
+                rules.push_back({AsciiLower(words[1]), *port});
             }
         }
     }
@@ -134,7 +119,7 @@ std::vector<LoopbackRule> LoopbackRulesIn(std::string_view flags) {
 
 std::optional<std::uint16_t> LoopbackPortFor(const std::vector<LoopbackRule>& rules,
                                              std::string_view host, int port) {
-    const std::string withPort = LowerCase(host) + ":" + std::to_string(port);
+    const std::string withPort = AsciiLower(host) + ":" + std::to_string(port);
     for (const LoopbackRule& rule : rules) {
         if (rule.pattern == withPort) return rule.port;
         if (rule.pattern.find(':') == std::string::npos && RuleNames(rule.pattern, host)) {

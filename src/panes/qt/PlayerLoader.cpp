@@ -193,16 +193,17 @@ void PlayerLoader::Decide(const std::shared_ptr<Request>& request, const Fetched
         ok && LooksLikeFlashMovie(std::string_view(fetched.body.constData(),
                                                    static_cast<std::size_t>(fetched.body.size())));
     if (!NeedsPolicy(load)) {
-        Finish(request, fetched, JudgePlayerLoad(load, CrossDomainPolicy{}), {});
+        Finish(request, fetched, load.isMovie, JudgePlayerLoad(load, CrossDomainPolicy{}), {});
         return;
     }
     WithPolicy(fetched.url, [this, request, fetched, load](const CrossDomainPolicy& policy) {
-        Finish(request, fetched, JudgePlayerLoad(load, policy), policy);
+        Finish(request, fetched, load.isMovie, JudgePlayerLoad(load, policy), policy);
     });
 }
 
 void PlayerLoader::Finish(const std::shared_ptr<Request>& request, const Fetched& fetched,
-                          PlayerLoadVerdict verdict, const CrossDomainPolicy& policy) {
+                          bool isMovie, PlayerLoadVerdict verdict,
+                          const CrossDomainPolicy& policy) {
     QWebEngineUrlRequestJob* job = request->job;
     if (!job) return;
     QJsonObject head{{QStringLiteral("status"), fetched.status},
@@ -215,9 +216,7 @@ void PlayerLoader::Finish(const std::shared_ptr<Request>& request, const Fetched
     }
     switch (verdict) {
         case PlayerLoadVerdict::kHandOver: {
-            if (fetched.status >= 200 && fetched.status < 300 &&
-                LooksLikeFlashMovie(std::string_view(
-                    fetched.body.constData(), static_cast<std::size_t>(fetched.body.size())))) {
+            if (isMovie) {
                 QSet<QString>& movies = moviesByPage_[request->page];
                 if (movies.size() < kMaxMoviesPerPage) {
                     movies.insert(fetched.url.toString(QUrl::FullyEncoded));

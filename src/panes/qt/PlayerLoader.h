@@ -54,7 +54,7 @@ class PlayerLoader final : public QObject {
                const QByteArray& type, bool withCookies, int redirectsLeft, FetchDone done);
     void WithPolicy(const QUrl& origin, std::function<void(const CrossDomainPolicy&)> then);
     void Decide(const std::shared_ptr<Request>& request, const Fetched& fetched);
-    void Finish(const std::shared_ptr<Request>& request, const Fetched& fetched,
+    void Finish(const std::shared_ptr<Request>& request, const Fetched& fetched, bool isMovie,
                 PlayerLoadVerdict verdict, const CrossDomainPolicy& policy);
 
     QWebEngineProfile* profile_;
