@@ -18,6 +18,7 @@
 #include "panes/FlashContent.h"
 #include "panes/PlayerLoadRules.h"
 #include "panes/qt/PlayerLoader.h"
+#include "panes/qt/StillFrames.h"
 
 namespace heronfarm {
 namespace {
@@ -248,6 +249,7 @@ QString DetectorScript() {
       if (!/^https?:/i.test(request.url)) return pageFetch.apply(this, arguments);
       return playerLoad(request);
     };
+    (%3)(fromPlayer);
     var script = document.createElement('script');
     script.src = '%1ruffle.js';
     (document.head || document.documentElement).appendChild(script);
@@ -265,7 +267,7 @@ QString DetectorScript() {
   });
 })();
 )JS")
-        .arg(PlayerAddress(), LoaderAddress());
+        .arg(PlayerAddress(), LoaderAddress(), StillFrameScript());
 }
 
 // A movie opened on its own: the document's address is the movie's, so the embed names it.
