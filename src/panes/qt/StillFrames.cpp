@@ -45,7 +45,7 @@ QString StillFrameScript() {
   function key(v) {
     switch (typeof v) {
       case 'number': return 'n' + v;
-      case 'string': return 's' + v;
+      case 'string': return 's' + v.length + ':' + v;
       case 'boolean': case 'undefined': return String(v);
       case 'object': break;
       default: return null;
@@ -70,7 +70,12 @@ QString StillFrameScript() {
     if (typeof DOMMatrixReadOnly === 'function' && v instanceof DOMMatrixReadOnly) return matrixKey(v);
     if (typeof ImageBitmap === 'function' && v instanceof ImageBitmap) return 'b' + idOf(v) + '.' + v.width;
     if (Object.getPrototypeOf(v) === Object.prototype) {
-      try { return 'o' + JSON.stringify(v); } catch (e) { return null; }
+      try {
+        var text = JSON.stringify(v);
+        return 'o' + text.length + ':' + text;
+      } catch (e) {
+        return null;
+      }
     }
     return null;
   }
@@ -148,7 +153,7 @@ QString StillFrameScript() {
         var value = name === 'removeAttribute' ? '' : String(arguments[arguments.length - 1]);
         svgValues.set(entry, value);
         if (svgValues.size > 64) { svgValues.clear(); svgUnknown = true; }
-        svgChanged('svg,' + entry + ',' + value);
+        svgChanged('svg,' + entry + ',' + key(value));
       }
       return result;
     };
@@ -207,11 +212,11 @@ QString StillFrameScript() {
     var context = p.context, parts = [];
     stateNames.forEach(function (name) {
       var value = original[name].get.call(context);
-      parts.push(typeof value === 'object' ? key(value) : String(value));
+      parts.push(key(value));
     });
     parts.push(matrixKey(invoke('getTransform', context, [])));
     parts.push(invoke('getLineDash', context, []).join(','));
-    svgValues.forEach(function (value, entry) { parts.push(entry + '=' + value); });
+    svgValues.forEach(function (value, entry) { parts.push(entry + '=' + key(value)); });
     return parts.join('|');
   }
 
@@ -271,7 +276,8 @@ QString StillFrameScript() {
     p.shownFrame = comparable ? frame : null;
     var shownContext = p.shownContext;
     original.globalCompositeOperation.set.call(shownContext, 'copy');
-    invoke('drawImage', shownContext, [p.canvas, 0, 0]);
+    // A canvas without pixels cannot be drawn from; the shown one is empty then too.
+    if (p.canvas.width > 0 && p.canvas.height > 0) invoke('drawImage', shownContext, [p.canvas, 0, 0]);
   }
 
   function playerContext(shown, type, options) {
