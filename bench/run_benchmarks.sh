@@ -202,7 +202,8 @@ wait_for_drawn() {
     done
 }
 
-# One Chromium run: the movie page, memory and idle with the movie still, a second window.
+# One Chromium run: the movie page, memory and idle with the movie still, a second window, both
+# minimized.
 measure_chromium() {
     local profile pid drawn before
     profile=$(mktemp -d "$work/chromium.XXXX")
@@ -226,6 +227,22 @@ measure_chromium() {
         if [ -n "$(wait_for_drawn $((before + 2)))" ]; then
             sleep "$settle_seconds"
             record pss_both chromium "$(tree_pss "$pid")"
+            # Both windows minimized. Minimizing needs a window manager; the programs run
+            # without one, so one manages Chromium's windows for this figure only.
+            openbox > /dev/null 2>&1 &
+            local wm=$! window minimized=0
+            sleep 1
+            for window in $(xdotool search --onlyvisible --class chromium 2> /dev/null); do
+                xdotool windowminimize "$window" 2> /dev/null && minimized=$((minimized + 1))
+            done
+            if [ "$minimized" -ge 2 ]; then
+                sleep "$settle_seconds"
+                read -r cpu wakeups <<< "$(measure_idle "$pid")"
+                record idle_movies_minimized_cpu chromium "$cpu"
+                record idle_movies_minimized_wakeups chromium "$wakeups"
+            fi
+            kill "$wm" 2> /dev/null || true
+            wait "$wm" 2> /dev/null || true
         fi
     fi
     kill $(tree_pids "$pid") 2> /dev/null || true

@@ -165,6 +165,8 @@ QString StillFrameScript() {
     isContextLost: 1, canvas: 1, constructor: 1 };
   var drawing = { fill: 1, stroke: 1, fillRect: 1, strokeRect: 1, clearRect: 1, drawImage: 1,
     putImageData: 1, fillText: 1, strokeText: 1, drawFocusIfNeeded: 1, reset: 1 };
+  // Text looks different once its font has loaded, with the same calls.
+  var uncomparable = { fillText: 1, strokeText: 1 };
   var stateNames = ['globalAlpha', 'globalCompositeOperation', 'fillStyle', 'strokeStyle',
     'lineWidth', 'lineCap', 'lineJoin', 'miterLimit', 'lineDashOffset', 'shadowOffsetX',
     'shadowOffsetY', 'shadowBlur', 'shadowColor', 'font', 'textAlign', 'textBaseline', 'direction',
@@ -245,6 +247,7 @@ QString StillFrameScript() {
 
   function record(p, name, args) {
     if (!p.frame) begin(p);
+    if (uncomparable[name]) p.comparable = false;
     var parts = [name];
     for (var i = 0; i < args.length; ++i) {
       var part = key(args[i]);
@@ -323,6 +326,14 @@ QString StillFrameScript() {
     if (context && !contextTypes.has(this)) contextTypes.set(this, String(type));
     return context;
   };
+  // A canvas drawn on from elsewhere (a worker) changes without a call seen here.
+  var transferControl = CanvasElement.transferControlToOffscreen;
+  if (transferControl) {
+    CanvasElement.transferControlToOffscreen = function () {
+      contextTypes.set(this, 'offscreen');
+      return transferControl.apply(this, arguments);
+    };
+  }
 })
 )JS");
 }
