@@ -176,6 +176,12 @@ const Change kChanges[] = {
      "#0000ff"},
     {"the canvas made wider", "standIn.shown.width=300", {250, 50}, "#f1f3f5"},
     {"nothing drawn from the canvas", "standIn.bitmapShown=false", {120, 20}, "#f1f3f5"},
+    // Drawn straight on the shown canvas while it moves, aside again once it stands still.
+    {"a scene that moves for a while, then stops (in another colour)",
+     "(function(){var n=0;(function move(){standIn.x=10+n;if(++n<60)requestAnimationFrame(move);"
+     "else standIn.colour='#0c8599';})()})()",
+     {72, 20},
+     "#0c8599"},
 };
 
 TEST_F(StillFramesTest, EveryChangeOfTheSceneIsShown) {
@@ -185,6 +191,10 @@ TEST_F(StillFramesTest, EveryChangeOfTheSceneIsShown) {
         Js(QString::fromLatin1(change.script) + QStringLiteral(";1"));
         EXPECT_TRUE(WaitForColourAt(change.point, change.colour));
     }
+    QTest::qWait(500);
+    const PaintCounter paints(ShownWidget());
+    QTest::qWait(1500);
+    EXPECT_EQ(paints.count, 0);
 }
 
 TEST_F(StillFramesTest, TheStillFriendsMovieIsNotDrawnAgain) {

@@ -30,6 +30,7 @@ QString StillFrameScript() {
   var patternKeys = new WeakMap();    // pattern -> its source and transform, or null: not comparable
   var pathSteps = new WeakMap();      // path -> {steps, key}: how it was built, while short
   var kMaxPathSteps = 32, kMaxPathKey = 4096;
+  var kMovingFrames = 3;              // frames in a row that changed: the scene is moving
   var svgValues = new Map();          // attributes the page set on SVG elements (colour filters)
 
   function matrixKey(m) {
@@ -194,8 +195,8 @@ QString StillFrameScript() {
       get: descriptor.get,
       set: function (v) {
         changed(this);
-        var shown = players.get(this);
-        if (shown) shown.resized = true;
+        var player = players.get(this);
+        if (player) player.resized = true;
         descriptor.set.call(this, v);
       } });
   });
@@ -211,7 +212,7 @@ QString StillFrameScript() {
   }
 
   function stateKey(p) {
-    var context = p.context, parts = [];
+    var context = p.target, parts = [];
     stateNames.forEach(function (name) {
       var value = original[name].get.call(context);
       parts.push(key(value));
@@ -222,13 +223,29 @@ QString StillFrameScript() {
     return parts.join('|');
   }
 
+  // Drawing moves between the two canvases only between frames and outside any clip.
+  function moveState(from, to) {
+    stateNames.forEach(function (name) { original[name].set.call(to, original[name].get.call(from)); });
+    invoke('setTransform', to, [invoke('getTransform', from, [])]);
+    invoke('setLineDash', to, [invoke('getLineDash', from, [])]);
+  }
+
   function begin(p) {
     var shown = p.shown, own = p.canvas;
     if (own.width !== shown.width || own.height !== shown.height) {
+      var ownState = p.target === p.context;
       own.width = shown.width;
       own.height = shown.height;
-      p.depth = 0;
-      p.clippedAtRoot = false;
+      if (ownState) {
+        p.depth = 0;
+        p.clippedAtRoot = false;
+      }
+    }
+    if (p.switchTo && p.depth === 0 && !p.clippedAtRoot) {
+      moveState(p.target, p.switchTo);
+      p.target = p.switchTo;
+      p.direct = p.target === p.shownContext;
+      p.switchTo = null;
     }
     p.frame = [stateKey(p)];
     p.comparable = p.depth === 0 && !p.clippedAtRoot && !svgUnknown;
@@ -238,11 +255,11 @@ QString StillFrameScript() {
 
   function covers(p, name, args) {
     if (name !== 'clearRect' &&
-        !(name === 'fillRect' && original.globalCompositeOperation.get.call(p.context) === 'copy'))
+        !(name === 'fillRect' && original.globalCompositeOperation.get.call(p.target) === 'copy'))
       return false;
-    if (!invoke('getTransform', p.context, []).isIdentity) return false;
+    if (!invoke('getTransform', p.target, []).isIdentity) return false;
     var x = args[0], y = args[1], w = args[2], h = args[3];
-    return x <= 0 && y <= 0 && x + w >= p.canvas.width && y + h >= p.canvas.height;
+    return x <= 0 && y <= 0 && x + w >= p.shown.width && y + h >= p.shown.height;
   }
 
   function record(p, name, args) {
@@ -273,14 +290,36 @@ QString StillFrameScript() {
     p.frame = null;
     if (!frame) return;
     var comparable = p.comparable && p.covered === true;
-    if (comparable && !p.resized && sameFrame(frame, p.shownFrame)) return;
-    p.resized = false;
+    var same = comparable && !p.resized && sameFrame(frame, p.shownFrame);
     p.shownOnce = p.shownOnce || p.shown.isConnected;
+    if (p.direct) {
+      // Drawn on the shown canvas already; once the scene stands still, frames are drawn aside.
+      p.resized = false;
+      p.shownFrame = comparable ? frame : null;
+      if (same) p.switchTo = p.context;
+      return;
+    }
+    if (same) {
+      p.changedRun = 0;
+      return;
+    }
+    p.resized = false;
     p.shownFrame = comparable ? frame : null;
     var shownContext = p.shownContext;
+    invoke('save', shownContext, []);
+    invoke('resetTransform', shownContext, []);
+    original.globalAlpha.set.call(shownContext, 1);
     original.globalCompositeOperation.set.call(shownContext, 'copy');
+    if (original.filter) original.filter.set.call(shownContext, 'none');
+    original.shadowColor.set.call(shownContext, 'transparent');
     // A canvas without pixels cannot be drawn from; the shown one is empty then too.
     if (p.canvas.width > 0 && p.canvas.height > 0) invoke('drawImage', shownContext, [p.canvas, 0, 0]);
+    invoke('restore', shownContext, []);
+    // A scene that keeps moving is drawn on the shown canvas straight away, without the copy.
+    if (++p.changedRun >= kMovingFrames) {
+      p.switchTo = shownContext;
+      p.changedRun = 0;
+    }
   }
 
   function playerContext(shown, type, options) {
@@ -292,22 +331,29 @@ QString StillFrameScript() {
     own.height = shown.height;
     shown.appendChild(own);
     var context = realGetContext.call(own, type, options);
-    var p = { shown: shown, canvas: own, context: context, shownContext: shownContext, frame: null,
+    var p = { shown: shown, canvas: own, context: context, shownContext: shownContext,
+      target: context, direct: false, switchTo: null, changedRun: 0, frame: null,
       shownFrame: null, depth: 0, clippedAtRoot: false, covered: null, comparable: true,
       resized: true };
+    // Everything goes to the canvas drawn on now; what changes pixels is recorded on the way.
     Object.keys(original).forEach(function (name) {
       var descriptor = original[name];
-      if (readers[name]) return;
+      if (name === 'constructor' || name === 'canvas') return;
       if (typeof descriptor.value === 'function') {
+        var method = descriptor.value, records = !readers[name];
         Object.defineProperty(context, name, { configurable: true, writable: true,
-          value: function () { record(p, name, arguments); return descriptor.value.apply(this, arguments); } });
-      } else if (descriptor.set) {
-        Object.defineProperty(context, name, { configurable: true, get: descriptor.get,
-          set: function (v) { record(p, '=' + name, [v]); descriptor.set.call(this, v); } });
+          value: function () {
+            if (records) record(p, name, arguments);
+            return method.apply(p.target, arguments);
+          } });
+      } else if (descriptor.get) {
+        Object.defineProperty(context, name, { configurable: true,
+          get: function () { return descriptor.get.call(p.target); },
+          set: descriptor.set && function (v) { record(p, '=' + name, [v]); descriptor.set.call(p.target, v); } });
       }
     });
     Object.defineProperty(context, 'createPattern', { configurable: true, writable: true,
-      value: function (source) { return madePattern(invoke('createPattern', this, arguments), source); } });
+      value: function (source) { return madePattern(invoke('createPattern', p.target, arguments), source); } });
     Object.defineProperty(context, 'canvas', { configurable: true, get: function () { return shown; } });
     players.set(shown, p);
     contextTypes.set(shown, '2d');
