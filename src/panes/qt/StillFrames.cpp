@@ -10,7 +10,9 @@ namespace heronfarm {
 // from the same drawing state and make the same calls with the same arguments: numbers and text
 // by value, paths by how they were built (or by identity and version), canvases by identity and
 // how often they were drawn on, matrices by value. Anything whose content cannot be compared
-// (images, videos, image data, other kinds of contexts) makes the frame shown.
+// (images, videos, image data, text, other kinds of contexts) makes the frame shown. While the
+// scene keeps changing, the player draws on the shown canvas itself, so a moving scene costs no
+// copy; the first frame that repeats the one before sends the drawing aside again.
 QString StillFrameScript() {
     return QStringLiteral(R"JS(
 (function (fromPlayer) {
@@ -196,7 +198,14 @@ QString StillFrameScript() {
       set: function (v) {
         changed(this);
         var player = players.get(this);
-        if (player) player.resized = true;
+        if (player) {
+          player.resized = true;
+          // A new size empties the canvas and its drawing state, clips included.
+          if (player.direct) {
+            player.depth = 0;
+            player.clippedAtRoot = false;
+          }
+        }
         descriptor.set.call(this, v);
       } });
   });
