@@ -39,8 +39,15 @@ class WholeProgramTest : public ::testing::Test {
             ProgramPorts{clock, dialogs, desktop, lock, sound}, appData / "HeronFarm",
             appData.path(), &profile, hosts);
         form().show();
-        form().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&form()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form()));
+        // The engine re-creates the native window when the first page appears, and a window
+        // manager may pass over the new one; a user would click it, the test asks for it.
+        bool active = false;
+        for (int attempt = 0; attempt < 10 && !active; ++attempt) {
+            form().activateWindow();
+            active = QTest::qWaitForWindowActive(&form(), 1000);
+        }
+        EXPECT_TRUE(active);
     }
     ~WholeProgramTest() override { program.reset(); }
 

@@ -17,18 +17,13 @@
 #include <gtest/gtest.h>
 
 #include "accounts/qt/QtAccountMenu.h"
-#include "fakes/FakeDesktop.h"
-#include "fakes/FakeDialogs.h"
-#include "fakes/FakeInstanceLock.h"
 #include "fakes/LocalServiceOnce.h"
 #include "fakes/PageScripts.h"
-#include "fakes/TempDir.h"
+#include "fakes/WholeProgram.h"
 #include "localservice/qt/LocalLumoService.h"
 #include "panes/qt/GamePaneController.h"
 #include "panes/qt/QtWebBrowser.h"
-#include "popup/SoundOutput.h"
 #include "reminders/qt/ReminderBarWidget.h"
-#include "shell/qt/HeronFarmProgram.h"
 #include "shell/qt/MainWindow.h"
 
 namespace heronfarm {
@@ -37,7 +32,6 @@ namespace {
 using namespace heronfarm::testing;
 
 constexpr const char* kTyped = "k7m2";
-constexpr int kPageWaitMs = 30000;
 constexpr int kKeysWaitMs = 10000;
 
 // Input from the X server's test extension, as from a real keyboard and mouse: it goes to the
@@ -46,28 +40,9 @@ bool XInput(const QStringList& arguments) {
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
-class PaneFocusTest : public ::testing::Test {
+class PaneFocusTest : public WholeProgramTest {
   protected:
-    PaneFocusTest() {
-        program =
-            std::make_unique<HeronFarmProgram>(ProgramPorts{clock, dialogs, desktop, lock, sound},
-                                               appData / "HeronFarm", appData.path(), &profile);
-        form().show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form()));
-        // The engine re-creates the native window when the first page appears, and the window
-        // manager may pass over the new one; a user would click it, the test asks for it.
-        bool active = false;
-        for (int attempt = 0; attempt < 10 && !active; ++attempt) {
-            form().activateWindow();
-            active = QTest::qWaitForWindowActive(&form(), 1000);
-        }
-        EXPECT_TRUE(active);
-    }
-    ~PaneFocusTest() override { program.reset(); }
-
-    MainWindow& form() { return program->mainWindow(); }
-    QtWebBrowser& pane(int i) { return program->pane(i); }
-    const AddressSet& addresses() { return program->gamePanes().panes().Addresses(); }
+    PaneFocusTest() : WholeProgramTest(HostSet::BuiltIn(), false) {}
 
     QString Js(int i, const QString& script) {
         return RunScript(pane(i).Page(), script, kKeysWaitMs);
@@ -157,17 +132,6 @@ class PaneFocusTest : public ::testing::Test {
                              << (focus ? focus->metaObject()->className() : "nobody") << " "
                              << (focus ? focus->objectName().toStdString() : std::string());
     }
-
-    // First of all: the engine must learn where the service is before any profile exists.
-    bool serviceStarted = (StartServiceOnce(), true);
-    TempDir appData;
-    SystemClock clock;
-    FakeDialogs dialogs;
-    FakeDesktop desktop;
-    FakeInstanceLock lock;
-    SilentSound sound;
-    QWebEngineProfile profile;  // off the record; outlives the program's pages
-    std::unique_ptr<HeronFarmProgram> program;
 };
 
 TEST_F(PaneFocusTest, TheFirstClickIntoTheLoginPageTakesTheTypedKeys) {

@@ -63,7 +63,7 @@ QString StillFrameScript() {
     if (v instanceof HTMLCanvasElement) {
       var type = contextTypes.get(v);
       if (type !== undefined && type !== '2d') return null;
-      return 'c' + idOf(v) + '.' + versionOf(v) + '.' + v.width + 'x' + v.height;
+      return 'c' + idOf(v) + '.' + versionOf(v);  // a new size counts as a change too
     }
     if (v instanceof CanvasGradient) return 'g' + idOf(v) + '.' + versionOf(v);
     if (v instanceof CanvasPattern) {
